@@ -1,0 +1,40 @@
+# One static library per subsystem folder: every .cpp of the folder is built
+# into it, so adding a class means adding its file pair and nothing else.
+function(quorvel_subsystem name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
+  set(cpp ${sources})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(NOT cpp)
+    # A subsystem not written yet: others can already name it.
+    add_library(quorvel_${name} INTERFACE)
+    target_include_directories(quorvel_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(quorvel_${name} INTERFACE ${ARG_LINKS})
+    return()
+  endif()
+  add_library(quorvel_${name} STATIC ${sources})
+  target_include_directories(quorvel_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(quorvel_${name} PRIVATE -Wall -Wextra)
+  target_link_libraries(quorvel_${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# One Qt Test executable per tst_*.cpp file; every test runs offscreen.
+function(quorvel_tests)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" folder "${folder}")
+  foreach(test ${tests})
+    get_filename_component(base ${test} NAME_WE)
+    set(target ${folder}_${base})
+    add_executable(${target} ${test})
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LINKS})
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      TIMEOUT 120)
+  endforeach()
+endfunction()

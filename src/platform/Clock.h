@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+
+class ManualClock;
+
+// The one source of "now" and of timer ticks. Real time unless a test installs a ManualClock,
+// which then drives every Timer started while it is installed.
+class Clock {
+public:
+    static QDateTime now();
+    // Milliseconds on a clock that never goes back.
+    static qint64 elapsedMs();
+    static ManualClock* manual();
+
+private:
+    friend class ManualClock;
+    static void install(ManualClock* clock);
+};

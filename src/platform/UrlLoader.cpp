@@ -1,0 +1,167 @@
+#include "platform/UrlLoader.h"
+
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+
+struct CaBundle {
+    std::mutex lock;
+    QString extraFile;
+    QByteArray pem;
+    bool built = false;
+};
+
+CaBundle& caBundle()
+{
+    static CaBundle bundle;
+    return bundle;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The system CAs with the extra CA appended, built once per extra file.
+QByteArray trustedPem()
+{
+    CaBundle& bundle = caBundle();
+    std::lock_guard guard(bundle.lock);
+    if (!bundle.built) {
+        bundle.pem = readFile(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+        if (!bundle.extraFile.isEmpty())
+            bundle.pem += "\n" + readFile(bundle.extraFile);
+        bundle.built = true;
+    }
+    return bundle.pem;
+}
+
+QThreadPool& transferPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(32);
+        return p;
+    }();
+    return *pool;
+}
+
+size_t collectBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* body = static_cast<QByteArray*>(user);
+    const size_t bytes = size * count;
+    if (body->size() + static_cast<qint64>(bytes) > UrlLoader::MaxBodyBytes)
+        return 0; // makes curl stop with a write error
+    body->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+UrlResult transfer(const QByteArray& url)
+{
+    static std::once_flag init;
+    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    UrlResult result;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = QStringLiteral("no transfer handle");
+        return result;
+    }
+    const QByteArray pem = trustedPem();
+    curl_blob ca{const_cast<char*>(pem.constData()), static_cast<size_t>(pem.size()), CURL_BLOB_COPY};
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    result.status = static_cast<int>(status);
+    if (code != CURLE_OK) {
+        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        result.body.clear();
+    } else if (status >= 400) {
+        result.error = QStringLiteral("HTTP status %1").arg(status);
+        result.body.clear();
+    } else {
+        result.ok = true;
+    }
+    return result;
+}
+
+} // namespace
+
+UrlLoader::UrlLoader(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void UrlLoader::setExtraCaFile(const QString& path)
+{
+    CaBundle& bundle = caBundle();
+    std::lock_guard guard(bundle.lock);
+    if (bundle.extraFile != path || !bundle.built) {
+        bundle.extraFile = path;
+        bundle.built = false;
+    }
+}
+
+QByteArray UrlLoader::requestTarget(const QString& url)
+{
+    const QByteArray utf8 = url.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F) {
+            out += '%';
+            out += QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void UrlLoader::load(const QString& url)
+{
+    const QByteArray target = requestTarget(url);
+    QPointer<UrlLoader> self(this);
+    transferPool().start([self, target] {
+        const UrlResult result = transfer(target);
+        // Handed to the UI thread, where the loader lives; dropped if the loader is gone by then.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [self, result] { if (self) self->finish(result); }, Qt::QueuedConnection);
+    });
+}
+
+void UrlLoader::finish(const UrlResult& result)
+{
+    m_result = result;
+    if (result.ok)
+        emit complete();
+    else
+        emit ioError(result.error);
+}

@@ -1,0 +1,85 @@
+#include "FakeHttpServer.h"
+
+#include <QFile>
+#include <QSslSocket>
+
+QByteArray FakeRequest::query(const QByteArray& name) const
+{
+    const qsizetype mark = target.indexOf('?');
+    if (mark < 0)
+        return QByteArray();
+    for (const QByteArray& pair : target.mid(mark + 1).split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq >= 0 && pair.left(eq) == name)
+            return pair.mid(eq + 1);
+    }
+    return QByteArray();
+}
+
+FakeHttpServer::FakeHttpServer(QObject* parent)
+    : QTcpServer(parent)
+{
+}
+
+bool FakeHttpServer::start(const QString& certFile, const QString& keyFile, quint16 port)
+{
+    if (!certFile.isEmpty()) {
+        QFile cert(certFile), key(keyFile);
+        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+            return false;
+        m_cert = QSslCertificate(&cert, QSsl::Pem);
+        m_key = QSslKey(&key, QSsl::Ec, QSsl::Pem);
+        m_tls = !m_cert.isNull() && !m_key.isNull();
+        if (!m_tls)
+            return false;
+    }
+    return listen(QHostAddress::LocalHost, port);
+}
+
+QString FakeHttpServer::hostAndPort() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(serverPort());
+}
+
+void FakeHttpServer::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QSslSocket::readyRead, socket, [this, socket] { serve(socket); });
+    if (m_tls) {
+        socket->setLocalCertificate(m_cert);
+        socket->setPrivateKey(m_key);
+        // A client that refuses our certificate just goes away.
+        connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
+        socket->startServerEncryption();
+    }
+}
+
+void FakeHttpServer::serve(QTcpSocket* socket)
+{
+    QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0) {
+        socket->setProperty("buffer", buffer.size() < 65536 ? buffer : QByteArray());
+        return;
+    }
+    socket->setProperty("buffer", QByteArray());
+    FakeRequest request;
+    request.line = buffer.left(buffer.indexOf("\r\n"));
+    const QList<QByteArray> words = request.line.split(' ');
+    request.target = words.value(1);
+    request.path = request.target.left(request.target.indexOf('?') < 0 ? request.target.size() : request.target.indexOf('?'));
+    m_lines.append(request.line);
+    emit requestReceived(request);
+
+    const FakeReply reply = m_handler ? m_handler(request) : FakeReply{404, "not found"};
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error")
+        + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+        + "\r\nConnection: close\r\n\r\n" + reply.body;
+    socket->write(response);
+    socket->disconnectFromHost();
+}

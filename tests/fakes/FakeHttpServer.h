@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QTcpServer>
+
+// One request as it arrived: the request line byte for byte, and its target split the simple
+// way (nothing decoded).
+struct FakeRequest {
+    QByteArray line;
+    QByteArray target;
+    QByteArray path;
+    // Raw query values by name, as sent; the first of a repeated name wins.
+    QByteArray query(const QByteArray& name) const;
+};
+
+struct FakeReply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/plain; charset=utf-8";
+};
+
+// A small HTTP/1.1 server over loopback, plain or TLS, that answers each request from a handler
+// and records every request line.
+class FakeHttpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    using Handler = std::function<FakeReply(const FakeRequest&)>;
+
+    explicit FakeHttpServer(QObject* parent = nullptr);
+
+    // TLS with the given certificate and key (PEM files); plain HTTP when both are empty.
+    bool start(const QString& certFile = QString(), const QString& keyFile = QString(), quint16 port = 0);
+    QString hostAndPort() const;
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    const QList<QByteArray>& requestLines() const { return m_lines; }
+
+signals:
+    void requestReceived(const FakeRequest& request);
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    void serve(QTcpSocket* socket);
+
+    Handler m_handler;
+    QList<QByteArray> m_lines;
+    QSslCertificate m_cert;
+    QSslKey m_key;
+    bool m_tls = false;
+};

@@ -1,0 +1,39 @@
+#include "FakeWebService.h"
+
+FakeWebService::FakeWebService(QObject* parent)
+    : QObject(parent)
+{
+    m_server.setHandler([this](const FakeRequest& request) { return answer(request); });
+}
+
+bool FakeWebService::start(const QString& certFile, const QString& keyFile, quint16 port)
+{
+    return m_server.start(certFile, keyFile, port);
+}
+
+void FakeWebService::setReply(const QString& method, const QByteArray& reply)
+{
+    m_methods.insert(method, [reply](const FakeRequest&) { return reply; });
+}
+
+void FakeWebService::setAnswer(const QString& method, Answer answer)
+{
+    m_methods.insert(method, std::move(answer));
+}
+
+void FakeWebService::setPage(const QByteArray& path, Answer answer)
+{
+    m_pages.insert(path, std::move(answer));
+}
+
+FakeReply FakeWebService::answer(const FakeRequest& request)
+{
+    if (request.path == "/Service/Service.aspx") {
+        const auto method = m_methods.constFind(QString::fromLatin1(request.query("method")));
+        return FakeReply{200, method != m_methods.constEnd() ? (*method)(request) : QByteArray()};
+    }
+    const auto page = m_pages.constFind(request.path);
+    if (page != m_pages.constEnd())
+        return FakeReply{200, (*page)(request), "text/html; charset=utf-8"};
+    return FakeReply{404, "not found"};
+}

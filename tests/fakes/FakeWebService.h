@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QObject>
+
+#include "FakeHttpServer.h"
+
+// The web service over HTTPS on loopback: each method answers from a table of replies (a fixed
+// text or a function of the request). Methods without an entry answer the empty text.
+class FakeWebService : public QObject {
+    Q_OBJECT
+public:
+    using Answer = std::function<QByteArray(const FakeRequest&)>;
+
+    explicit FakeWebService(QObject* parent = nullptr);
+
+    bool start(const QString& certFile, const QString& keyFile, quint16 port = 0);
+    QString host() const { return m_server.hostAndPort(); }
+    FakeHttpServer& server() { return m_server; }
+
+    void setReply(const QString& method, const QByteArray& reply);
+    void setAnswer(const QString& method, Answer answer);
+    // Other paths of the web host (pages, "/2015/checkreg.aspx", …).
+    void setPage(const QByteArray& path, Answer answer);
+    const QList<QByteArray>& requestLines() const { return m_server.requestLines(); }
+
+private:
+    FakeReply answer(const FakeRequest& request);
+
+    FakeHttpServer m_server;
+    QHash<QString, Answer> m_methods;
+    QHash<QByteArray, Answer> m_pages;
+};

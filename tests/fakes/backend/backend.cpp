@@ -1,0 +1,37 @@
+// The local backend: every fake service in one program, with a demo account, so the client can
+// be tried on one machine. Prints the CA file the client must trust, then serves until killed.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include "DemoData.h"
+#include "FakeWebService.h"
+#include "TestCa.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser options;
+    options.addHelpOption();
+    options.addOption({"data-dir", "Folder for the backend's throw-away CA.", "folder",
+                       QDir::temp().filePath(QStringLiteral("quorvel-backend"))});
+    options.addOption({"web-port", "Port of the web service (HTTPS).", "port", "47443"});
+    options.process(app);
+
+    const TestCa ca(options.value("data-dir"));
+    if (!ca.ok()) {
+        QTextStream(stderr) << "could not make the test CA (is openssl installed?)\n";
+        return 1;
+    }
+    FakeWebService web;
+    web.setAnswer(QStringLiteral("ClientUser.GetLoginUserInfo_New"), [](const FakeRequest& request) {
+        return request.query("uk") == DemoData::userKey ? DemoData::userDocument() : QByteArray("nouser");
+    });
+    if (!web.start(ca.certFile(), ca.keyFile(), options.value("web-port").toUShort())) {
+        QTextStream(stderr) << "could not listen on the web-service port\n";
+        return 1;
+    }
+    QTextStream(stdout) << "web service: https://" << web.host() << "\nca: " << ca.caFile() << Qt::endl;
+    return app.exec();
+}
