@@ -1,0 +1,76 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QVariant>
+
+// One value of the Action Message Format, as both AMF0 and AMF3 carry it. Containers own their
+// members by value; a decoded reference becomes a copy of what it referred to.
+class AmfValue {
+public:
+    enum class Type { Undefined, Null, Boolean, Integer, Number, String, Date, Xml, Array, Object, ByteArray };
+    using Property = std::pair<QString, AmfValue>;
+
+    AmfValue() = default;
+    static AmfValue null();
+    static AmfValue boolean(bool value);
+    static AmfValue integer(qint32 value);
+    static AmfValue number(double value);
+    static AmfValue string(const QString& value);
+    // Milliseconds since 1970-01-01 UTC.
+    static AmfValue date(double ms);
+    static AmfValue xml(const QString& text);
+    static AmfValue byteArray(const QByteArray& bytes);
+    static AmfValue array(std::vector<AmfValue> items = {});
+    static AmfValue object(std::vector<Property> properties = {}, const QString& className = QString());
+    // Maps become objects, lists arrays, invalid variants null; numbers stay integers when they are.
+    static AmfValue fromVariant(const QVariant& value);
+
+    Type type() const { return m_type; }
+    bool isUndefined() const { return m_type == Type::Undefined; }
+    bool isNull() const { return m_type == Type::Null; }
+    bool isNumeric() const { return m_type == Type::Integer || m_type == Type::Number; }
+
+    bool toBool() const;
+    double toNumber() const;
+    // Numbers truncate (NaN gives 0), texts are read as numbers, everything else gives 0.
+    qint32 toInt() const;
+    // Texts and XML as they are, numbers in shortest form, Booleans "true"/"false".
+    QString toString() const;
+    QByteArray bytes() const { return m_bytes; }
+    QString className() const { return m_text; }
+
+    // Dense items of an array.
+    const std::vector<AmfValue>& items() const { return m_items; }
+    // Named members of an object, or the named part of an array, in order.
+    const std::vector<Property>& properties() const { return m_properties; }
+    bool has(const QString& key) const;
+    // Undefined when absent.
+    AmfValue property(const QString& key) const;
+    void setProperty(const QString& key, const AmfValue& value);
+    void append(const AmfValue& value);
+
+    // Values with their members; used where a caller wants plain Qt data.
+    QVariant toVariant() const;
+    // How many values this one holds, itself included: the decoders' size budget.
+    qsizetype weight() const;
+
+    bool operator==(const AmfValue& other) const;
+    bool operator!=(const AmfValue& other) const { return !(*this == other); }
+
+private:
+    Type m_type = Type::Undefined;
+    bool m_bool = false;
+    double m_number = 0;
+    QString m_text;  // string, XML, or an object's class name
+    QByteArray m_bytes;
+    std::vector<AmfValue> m_items;
+    std::vector<Property> m_properties;
+};
+
+using AmfList = std::vector<AmfValue>;
+
+// One value in a short readable form, for test failure messages.
+QString describe(const AmfValue& value);
