@@ -32,9 +32,18 @@ function(quorvel_tests)
     add_executable(${target} ${test})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LINKS})
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-      TIMEOUT 120)
+    set(env "QT_QPA_PLATFORM=offscreen;QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # A test that starts with "// needs: keyring" runs in a session with an unlocked keyring,
+    # and once more with no session bus at all.
+    file(STRINGS ${test} needs LIMIT_COUNT 1 REGEX "^// needs: keyring")
+    if(needs)
+      add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tests/with-keyring $<TARGET_FILE:${target}>)
+      add_test(NAME ${target}_nobus COMMAND ${target})
+      set_tests_properties(${target}_nobus PROPERTIES TIMEOUT 120
+        ENVIRONMENT "${env};QUORVEL_NO_KEYRING=1;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+    endif()
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
   endforeach()
 endfunction()

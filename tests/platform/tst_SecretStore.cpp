@@ -1,0 +1,38 @@
+// needs: keyring
+#include <QtTest>
+
+#include "platform/SecretStore.h"
+
+// Runs twice: inside a session with a keyring, and with no session bus at all
+// (QUORVEL_NO_KEYRING set), where nothing may be remembered and nothing may fail loudly.
+class tst_SecretStore : public QObject {
+    Q_OBJECT
+private slots:
+    void writeReadRemove()
+    {
+        const bool haveStore = !qEnvironmentVariableIsSet("QUORVEL_NO_KEYRING");
+        SecretStore store("quorvel-test");
+        std::optional<bool> written;
+        store.write("password", "密码 p+q", [&](bool ok) { written = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(written.has_value(), 20000);
+        QCOMPARE(*written, haveStore);
+
+        std::optional<std::optional<QString>> read;
+        store.read("password", [&](std::optional<QString> secret) { read = secret; });
+        QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), 20000);
+        QCOMPARE(read->has_value(), haveStore);
+        if (haveStore)
+            QCOMPARE(**read, QString("密码 p+q"));
+
+        std::optional<bool> removed;
+        store.remove("password", [&](bool ok) { removed = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(removed.has_value(), 20000);
+        read.reset();
+        store.read("password", [&](std::optional<QString> secret) { read = secret; });
+        QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), 20000);
+        QVERIFY(!read->has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SecretStore)
+#include "tst_SecretStore.moc"
