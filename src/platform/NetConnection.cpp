@@ -1,0 +1,463 @@
+#include "platform/NetConnection.h"
+
+#include <QRandomGenerator>
+#include <QTcpSocket>
+
+#include "platform/Amf0Reader.h"
+#include "platform/Amf0Writer.h"
+#include "platform/ByteCursor.h"
+#include "platform/NetStream.h"
+#include "platform/RtmpChunkReader.h"
+#include "platform/RtmpChunkWriter.h"
+#include "platform/Timer.h"
+
+namespace {
+
+constexpr int HandshakeSize = 1536;
+constexpr quint32 ControlChunkStream = 2;
+constexpr quint32 CommandChunkStream = 3;
+constexpr double ConnectTransaction = 1;
+
+AmfValue statusInfo(const QString& code, const AmfValue& application = AmfValue())
+{
+    const bool error = !code.endsWith(QLatin1String(".Success")) && !code.endsWith(QLatin1String(".Closed"));
+    AmfValue info = AmfValue::object({{QStringLiteral("level"), AmfValue::string(error ? "error" : "status")},
+                                      {QStringLiteral("code"), AmfValue::string(code)}});
+    if (!application.isUndefined())
+        info.setProperty(QStringLiteral("application"), application);
+    return info;
+}
+
+} // namespace
+
+NetConnection::NetConnection(QObject* parent)
+    : QObject(parent)
+    , m_timeout(new Timer(DefaultTimeoutMs, 1, this))
+{
+    QObject::connect(m_timeout, &Timer::timer, this, &NetConnection::onTimeout);
+}
+
+NetConnection::~NetConnection()
+{
+    // Nobody listens any more: end quietly.
+    blockSignals(true);
+    dropSocket();
+}
+
+void NetConnection::connect(const QString& url, const AmfList& arguments)
+{
+    // A new attempt ends whatever this object was doing, with its own status.
+    if (m_state != State::Idle)
+        finish(QStringLiteral("NetConnection.Connect.Closed"));
+
+    m_url = url;
+    m_parsed = QUrl(url);
+    m_connectArgs = arguments;
+    m_state = State::Connecting;
+    m_reader = std::make_unique<RtmpChunkReader>();
+    m_writer = std::make_unique<RtmpChunkWriter>();
+    m_handshake.clear();
+    m_sentC2 = false;
+    m_received = m_acked = 0;
+    m_windowAck = 2500000;
+    m_sentWindowAck = 0;
+    m_transaction = ConnectTransaction;
+    m_timeout->setDelay(m_timeoutMs);
+    m_timeout->reset();
+    m_timeout->start();
+
+    if (m_parsed.scheme() != QLatin1String("rtmp") || m_parsed.host().isEmpty()) {
+        // Announced from the event loop, as a network failure would be.
+        QMetaObject::invokeMethod(
+            this, [this, generation = m_url] {
+                if (m_state == State::Connecting && !m_socket && m_url == generation)
+                    finish(QStringLiteral("NetConnection.Connect.Failed"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_socket = new QTcpSocket(this);
+    QObject::connect(m_socket, &QTcpSocket::connected, this, &NetConnection::onConnected);
+    QObject::connect(m_socket, &QTcpSocket::readyRead, this, &NetConnection::onReadyRead);
+    QObject::connect(m_socket, &QTcpSocket::disconnected, this, &NetConnection::onSocketGone);
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &NetConnection::onSocketGone);
+    m_socket->connectToHost(m_parsed.host(), quint16(m_parsed.port(1935)));
+}
+
+void NetConnection::close()
+{
+    if (m_state == State::Idle)
+        return;
+    finish(QStringLiteral("NetConnection.Connect.Closed"));
+}
+
+void NetConnection::dropSocket()
+{
+    m_timeout->stop();
+    if (m_socket) {
+        QTcpSocket* socket = m_socket;
+        m_socket = nullptr;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    for (const QPointer<NetStream>& stream : std::as_const(m_streams))
+        if (stream)
+            stream->connectionClosed();
+    m_streams.clear();
+    m_pending.clear();
+}
+
+void NetConnection::finish(const QString& code, const AmfValue& application)
+{
+    if (m_state == State::Idle)
+        return;
+    m_state = State::Idle;
+    dropSocket();
+    if (!code.isEmpty())
+        emit netStatus(statusInfo(code, application));
+}
+
+void NetConnection::onTimeout()
+{
+    if (m_state != State::Idle && m_state != State::Connected)
+        finish(QStringLiteral("NetConnection.Connect.Failed"));
+}
+
+void NetConnection::onSocketGone()
+{
+    if (m_state == State::Connected)
+        finish(QStringLiteral("NetConnection.Connect.Closed"));
+    else
+        finish(QStringLiteral("NetConnection.Connect.Failed"));
+}
+
+void NetConnection::onConnected()
+{
+    m_state = State::Handshaking;
+    // C0: version 3; C1: time, zero, random bytes.
+    m_c1.clear();
+    ByteWriter::u32(m_c1, 0);
+    ByteWriter::u32(m_c1, 0);
+    QRandomGenerator* random = QRandomGenerator::global();
+    while (m_c1.size() < HandshakeSize)
+        ByteWriter::u32(m_c1, random->generate());
+    m_socket->write(QByteArray(1, '\x03') + m_c1);
+}
+
+void NetConnection::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    const QByteArray bytes = m_socket->readAll();
+    m_received += bytes.size();
+    if (m_state == State::Handshaking) {
+        m_handshake += bytes;
+        readHandshake();
+        return;
+    }
+    if (m_state == State::Idle)
+        return;
+    m_reader->feed(bytes);
+    acknowledge(m_received);
+    while (m_state != State::Idle) {
+        const auto message = m_reader->next();
+        if (!message)
+            break;
+        handleMessage(*message);
+    }
+    if (m_state != State::Idle && m_reader->failed())
+        onSocketGone();  // a malformed chunk ends the connection like a drop
+}
+
+void NetConnection::readHandshake()
+{
+    if (m_handshake.isEmpty())
+        return;
+    if (m_handshake.at(0) != '\x03') {
+        finish(QStringLiteral("NetConnection.Connect.Failed"));
+        return;
+    }
+    if (!m_sentC2 && m_handshake.size() >= 1 + HandshakeSize) {
+        // C2 echoes S1.
+        m_socket->write(m_handshake.mid(1, HandshakeSize));
+        m_sentC2 = true;
+    }
+    if (m_handshake.size() < 1 + 2 * HandshakeSize)
+        return;
+    const QByteArray rest = m_handshake.mid(1 + 2 * HandshakeSize);
+    m_handshake.clear();
+    m_state = State::Negotiating;
+    sendConnect();
+    if (!rest.isEmpty()) {
+        m_reader->feed(rest);
+        while (m_state != State::Idle) {
+            const auto message = m_reader->next();
+            if (!message)
+                break;
+            handleMessage(*message);
+        }
+        if (m_state != State::Idle && m_reader->failed())
+            onSocketGone();
+    }
+}
+
+void NetConnection::sendConnect()
+{
+    QString app = m_parsed.path();
+    while (app.startsWith(QLatin1Char('/')))
+        app.remove(0, 1);
+    QByteArray setChunk;
+    ByteWriter::u32(setChunk, OutgoingChunkSize);
+    sendControl(RtmpMessage::SetChunkSize, setChunk);
+    m_writer->setChunkSize(OutgoingChunkSize);
+
+    AmfValue record = AmfValue::object({
+        {QStringLiteral("app"), AmfValue::string(app)},
+        {QStringLiteral("flashVer"), AmfValue::string(QStringLiteral("LNX 20,0,0,0"))},
+        {QStringLiteral("tcUrl"), AmfValue::string(m_url)},
+        {QStringLiteral("fpad"), AmfValue::boolean(false)},
+        {QStringLiteral("capabilities"), AmfValue::number(239)},
+        {QStringLiteral("audioCodecs"), AmfValue::number(3575)},
+        {QStringLiteral("videoCodecs"), AmfValue::number(252)},
+        {QStringLiteral("videoFunction"), AmfValue::number(1)},
+        {QStringLiteral("objectEncoding"), AmfValue::number(m_objectEncoding)},
+    });
+    // The connect message itself is always AMF0, whatever the encoding agreed in it.
+    Amf0Writer writer;
+    writer.write(AmfValue::string(QStringLiteral("connect")));
+    writer.write(AmfValue::number(ConnectTransaction));
+    writer.write(record);
+    Amf0Writer args(m_objectEncoding == 3);
+    for (const AmfValue& arg : m_connectArgs)
+        args.write(arg);
+    RtmpMessage message;
+    message.chunkStreamId = CommandChunkStream;
+    message.typeId = RtmpMessage::CommandAmf0;
+    message.payload = writer.bytes() + args.bytes();
+    sendMessage(message);
+}
+
+void NetConnection::sendMessage(RtmpMessage message)
+{
+    if (!m_socket || m_state == State::Idle || m_state == State::Connecting || m_state == State::Handshaking)
+        return;
+    m_socket->write(m_writer->write(message));
+}
+
+void NetConnection::sendControl(quint8 type, const QByteArray& payload)
+{
+    RtmpMessage message;
+    message.chunkStreamId = ControlChunkStream;
+    message.typeId = type;
+    message.payload = payload;
+    sendMessage(message);
+}
+
+void NetConnection::acknowledge(qint64 bytes)
+{
+    if (m_windowAck == 0 || bytes - m_acked < m_windowAck)
+        return;
+    m_acked = bytes;
+    QByteArray payload;
+    ByteWriter::u32(payload, quint32(bytes));
+    sendControl(RtmpMessage::Acknowledgement, payload);
+}
+
+void NetConnection::sendCommand(quint32 streamId, quint32 chunkStreamId, const QString& name, double transaction,
+                                const AmfList& arguments)
+{
+    const bool amf3 = m_objectEncoding == 3;
+    Amf0Writer writer(amf3);
+    writer.write(AmfValue::string(name));
+    writer.write(AmfValue::number(transaction));
+    writer.write(AmfValue::null());
+    for (const AmfValue& arg : arguments)
+        writer.write(arg);
+    RtmpMessage message;
+    message.chunkStreamId = chunkStreamId;
+    message.streamId = streamId;
+    message.typeId = amf3 ? RtmpMessage::CommandAmf3 : RtmpMessage::CommandAmf0;
+    message.payload = amf3 ? QByteArray(1, '\0') + writer.bytes() : writer.bytes();
+    sendMessage(message);
+}
+
+void NetConnection::call(const QString& command, const std::optional<Responder>& responder, const AmfList& arguments)
+{
+    if (m_state != State::Connected)
+        return;
+    double transaction = 0;
+    if (responder) {
+        transaction = nextTransaction();
+        expectResult(transaction, *responder);
+    }
+    sendCommand(0, CommandChunkStream, command, transaction, arguments);
+}
+
+void NetConnection::expectResult(double transaction, const Responder& responder)
+{
+    m_pending.insert(qint64(transaction), responder);
+}
+
+void NetConnection::attachStream(quint32 streamId, NetStream* stream)
+{
+    m_streams.insert(streamId, stream);
+}
+
+void NetConnection::detachStream(quint32 streamId)
+{
+    m_streams.remove(streamId);
+}
+
+void NetConnection::handleMessage(const RtmpMessage& message)
+{
+    switch (message.typeId) {
+    case RtmpMessage::SetChunkSize:
+    case RtmpMessage::Abort:
+    case RtmpMessage::Acknowledgement:
+    case RtmpMessage::UserControl:
+    case RtmpMessage::WindowAckSize:
+    case RtmpMessage::SetPeerBandwidth:
+        handleControl(message);
+        return;
+    case RtmpMessage::CommandAmf0:
+    case RtmpMessage::CommandAmf3:
+        handleCommand(message);
+        return;
+    case RtmpMessage::Audio:
+    case RtmpMessage::DataAmf0:
+    case RtmpMessage::DataAmf3:
+        if (m_state == State::Connected)
+            if (NetStream* stream = m_streams.value(message.streamId))
+                stream->receive(message);
+        return;
+    default:
+        return;  // video and anything newer: not ours to play
+    }
+}
+
+void NetConnection::handleControl(const RtmpMessage& message)
+{
+    ByteCursor in(message.payload);
+    switch (message.typeId) {
+    case RtmpMessage::SetChunkSize: {
+        const quint32 size = in.u32() & 0x7FFFFFFF;
+        if (in.failed() || !m_reader->setChunkSize(size))
+            onSocketGone();
+        return;
+    }
+    case RtmpMessage::Abort: {
+        const quint32 csid = in.u32();
+        if (!in.failed())
+            m_reader->abort(csid);
+        return;
+    }
+    case RtmpMessage::WindowAckSize: {
+        const quint32 size = in.u32();
+        if (!in.failed())
+            m_windowAck = size;
+        return;
+    }
+    case RtmpMessage::SetPeerBandwidth: {
+        const quint32 size = in.u32();
+        if (in.failed() || size == m_sentWindowAck)
+            return;
+        m_sentWindowAck = size;
+        QByteArray payload;
+        ByteWriter::u32(payload, size);
+        sendControl(RtmpMessage::WindowAckSize, payload);
+        return;
+    }
+    case RtmpMessage::UserControl: {
+        const quint16 event = in.u16();
+        if (event == 6) {  // ping request: answer with its time stamp
+            const quint32 time = in.u32();
+            if (in.failed())
+                return;
+            QByteArray payload;
+            ByteWriter::u16(payload, 7);
+            ByteWriter::u32(payload, time);
+            sendControl(RtmpMessage::UserControl, payload);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void NetConnection::handleCommand(const RtmpMessage& message)
+{
+    QByteArrayView body(message.payload);
+    if (message.typeId == RtmpMessage::CommandAmf3) {
+        if (body.isEmpty() || body.at(0) != 0) {
+            onSocketGone();
+            return;
+        }
+        body = body.sliced(1);
+    }
+    const auto values = Amf0Reader::decodeAll(body);
+    if (!values || values->size() < 2 || values->at(0).type() != AmfValue::Type::String || !values->at(1).isNumeric()) {
+        onSocketGone();  // a malformed command closes the connection cleanly
+        return;
+    }
+    const QString name = values->at(0).toString();
+    const double transaction = values->at(1).toNumber();
+    AmfList args(values->begin() + qMin<qsizetype>(3, qsizetype(values->size())), values->end());
+
+    if (m_state == State::Negotiating) {
+        if (transaction != ConnectTransaction || (name != QLatin1String("_result") && name != QLatin1String("_error")))
+            return;  // nothing but the answer to connect counts before it
+        const AmfValue info = args.empty() ? AmfValue() : args.back();
+        if (name == QLatin1String("_result")) {
+            m_state = State::Connected;
+            m_timeout->stop();
+            emit netStatus(statusInfo(QStringLiteral("NetConnection.Connect.Success")));
+        } else {
+            finish(QStringLiteral("NetConnection.Connect.Rejected"), info.property(QStringLiteral("application")));
+        }
+        return;
+    }
+    if (m_state != State::Connected)
+        return;
+    if (name == QLatin1String("_result") || name == QLatin1String("_error")) {
+        const auto it = m_pending.find(qint64(transaction));
+        if (it == m_pending.end())
+            return;
+        const Responder responder = it.value();
+        m_pending.erase(it);
+        const AmfValue value = args.empty() ? AmfValue::null() : args.front();
+        if (name == QLatin1String("_result"))
+            responder.onResult(value);
+        else
+            responder.onStatus(value);
+        return;
+    }
+    if (name == QLatin1String("onStatus") && message.streamId != 0) {
+        if (NetStream* stream = m_streams.value(message.streamId))
+            stream->receiveStatus(args.empty() ? AmfValue() : args.front());
+        return;
+    }
+    if (name == QLatin1String("close") && message.streamId == 0) {
+        finish(QStringLiteral("NetConnection.Connect.Closed"));
+        return;
+    }
+    handleCall(message.streamId, name, transaction, args);
+}
+
+void NetConnection::handleCall(quint32 streamId, const QString& name, double transaction, const AmfList& args)
+{
+    if (streamId != 0) {
+        if (NetStream* stream = m_streams.value(streamId))
+            stream->receiveCall(name, args);
+        return;
+    }
+    // A call the service waits on gets an empty answer, whether or not we offer the method.
+    if (transaction > 0)
+        sendCommand(0, CommandChunkStream, QStringLiteral("_result"), transaction, {AmfValue::null()});
+    if (!m_client.invoke || !m_client.methods.contains(name))
+        return;
+    QPointer<NetConnection> alive(this);
+    m_client.invoke(name, args);
+    Q_UNUSED(alive);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include "platform/AmfValue.h"
+#include "platform/Responder.h"
+#include "platform/RtmpMessage.h"
+
+class NetStream;
+class QTcpSocket;
+class RtmpChunkReader;
+class RtmpChunkWriter;
+class Timer;
+
+// A client RTMP connection: the plain handshake, chunk streams both ways, the protocol control
+// messages, and remote calls in both directions with AMF0 or AMF3 values.
+//
+// Every attempt started by `connect` ends in exactly one status event: Success, Rejected or
+// Failed (also for an attempt with no answer within the time-out), or Closed when our own
+// `close` ends it first. An established connection ends in one Closed, whichever side closes.
+// Malformed input from the peer closes the connection through the same path; it never throws.
+class NetConnection : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DefaultTimeoutMs = 15000;
+    static constexpr quint32 OutgoingChunkSize = 4096;
+
+    explicit NetConnection(QObject* parent);
+    ~NetConnection() override;
+
+    // 0 (AMF0) or 3 (AMF3, the default): how records in calls are encoded.
+    int objectEncoding() const { return m_objectEncoding; }
+    void setObjectEncoding(int encoding) { m_objectEncoding = encoding == 0 ? 0 : 3; }
+    void setConnectTimeout(int ms) { m_timeoutMs = ms; }
+    void setClient(const RemoteCallee& callee) { m_client = callee; }
+    void clearClient() { m_client = RemoteCallee(); }
+
+    // "rtmp://host[:port]/application"; the extra arguments follow the connect record.
+    void connect(const QString& url, const AmfList& arguments = {});
+    void close();
+    bool connected() const { return m_state == State::Connected; }
+    QString uri() const { return m_url; }
+
+    // A call without a responder expects no answer.
+    void call(const QString& command, const std::optional<Responder>& responder, const AmfList& arguments = {});
+
+    // Used by NetStream.
+    void sendMessage(RtmpMessage message);
+    void sendCommand(quint32 streamId, quint32 chunkStreamId, const QString& name, double transaction,
+                     const AmfList& arguments);
+    double nextTransaction() { return ++m_transaction; }
+    void expectResult(double transaction, const Responder& responder);
+    void attachStream(quint32 streamId, NetStream* stream);
+    void detachStream(quint32 streamId);
+
+signals:
+    // The status information object: `code`, `level`, `description`, and on a rejection the
+    // service's `application`.
+    void netStatus(const AmfValue& info);
+    void asyncError(const QString& text);
+
+private:
+    enum class State { Idle, Connecting, Handshaking, Negotiating, Connected };
+
+    void onConnected();
+    void onReadyRead();
+    void onSocketGone();
+    void onTimeout();
+    void readHandshake();
+    void handleMessage(const RtmpMessage& message);
+    void handleControl(const RtmpMessage& message);
+    void handleCommand(const RtmpMessage& message);
+    void handleCall(quint32 streamId, const QString& name, double transaction, const AmfList& args);
+    void sendConnect();
+    void sendControl(quint8 type, const QByteArray& payload);
+    void acknowledge(qint64 bytes);
+    // Ends the current attempt or connection: drops the socket and, for a non-empty code,
+    // announces that one status.
+    void finish(const QString& code, const AmfValue& application = AmfValue());
+    void dropSocket();
+
+    int m_objectEncoding = 3;
+    int m_timeoutMs = DefaultTimeoutMs;
+    State m_state = State::Idle;
+    QString m_url;
+    QUrl m_parsed;
+    AmfList m_connectArgs;
+    RemoteCallee m_client;
+    QTcpSocket* m_socket = nullptr;
+    Timer* m_timeout;
+    std::unique_ptr<RtmpChunkReader> m_reader;
+    std::unique_ptr<RtmpChunkWriter> m_writer;
+    QByteArray m_handshake;
+    QByteArray m_c1;
+    bool m_sentC2 = false;
+    double m_transaction = 1;
+    QHash<qint64, Responder> m_pending;
+    QHash<quint32, QPointer<NetStream>> m_streams;
+    qint64 m_received = 0;
+    qint64 m_acked = 0;
+    quint32 m_windowAck = 2500000;
+    quint32 m_sentWindowAck = 0;
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include "platform/AmfValue.h"
+
+class QTcpServer;
+class QTcpSocket;
+class RtmpChunkReader;
+class RtmpChunkWriter;
+
+// The server side of RTMP for tests and the local backend: the plain handshake, the protocol
+// control messages a real server sends, connect with accept or reject, calls both ways.
+// Everything a client sends is recorded; a test can delay or withhold the handshake, make
+// the server send raw bytes, call the client, or close a session.
+class FakeRtmpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Call {
+        QString name;
+        double transaction = 0;
+        AmfList args;
+        quint8 typeId = 0;
+    };
+    struct Session {
+        int id = 0;
+        QTcpSocket* socket = nullptr;
+        int stage = 0;  // 0: waiting for C0+C1, 1: for C2, 2: chunks
+        QByteArray handshake;
+        std::shared_ptr<RtmpChunkReader> reader;
+        std::shared_ptr<RtmpChunkWriter> writer;
+        QString app;
+        QString tcUrl;
+        double objectEncoding = 0;
+        AmfList connectArgs;
+        bool accepted = false;
+        QList<Call> calls;
+        int pingAnswers = 0;
+        qint64 bytesIn = 0;
+        QList<quint32> acknowledgements;
+    };
+    // Answer to connect: nullopt accepts; a value rejects with that as `application`.
+    using ConnectPolicy = std::function<std::optional<AmfValue>(const Session&)>;
+    // Answer to a call with a transaction: a value gives "_result", nullopt "_error".
+    using CallHandler = std::function<std::optional<AmfValue>(int session, const AmfList& args)>;
+
+    explicit FakeRtmpServer(QObject* parent = nullptr);
+    ~FakeRtmpServer() override;
+
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString url(const QString& app) const;
+
+    // Withholds S0/S1/S2 until `releaseHandshake` (a silent server when never released).
+    void setHoldHandshake(bool hold) { m_holdHandshake = hold; }
+    void releaseHandshake();
+    void setConnectPolicy(ConnectPolicy policy) { m_policy = std::move(policy); }
+    void setCallHandler(const QString& name, CallHandler handler) { m_handlers.insert(name, std::move(handler)); }
+    void setWindowAckSize(quint32 size) { m_windowAck = size; }
+
+    QList<int> sessions() const { return m_sessions.keys(); }
+    const Session* session(int id) const;
+    // The last session that connected (0 when none).
+    int lastSession() const { return m_last; }
+    int acceptedCount() const { return m_acceptedCount; }
+
+    // A call from the service to the client (transaction 0: no answer expected).
+    void callClient(int session, const QString& name, const AmfList& args, bool amf3 = true);
+    void sendPing(int session, quint32 time);
+    void sendRaw(int session, const QByteArray& bytes);
+    void closeSession(int session);
+
+signals:
+    void sessionConnected(int session);
+    void callReceived(int session, const QString& name, const AmfList& args);
+    void sessionClosed(int session);
+    void pingAnswered(int session);
+
+private:
+    void onNewConnection();
+    void onData(int id);
+    void answerHandshake(Session& s);
+    void handleMessage(Session& s, quint8 type, const QByteArray& payload, quint32 streamId);
+    void handleCommand(Session& s, const Call& call);
+    void send(Session& s, quint32 csid, quint8 type, quint32 streamId, const QByteArray& payload);
+    void sendCommand(Session& s, const QString& name, double txn, const AmfList& args, bool amf3);
+    void dropSession(int id);
+
+    QTcpServer* m_server;
+    QHash<int, Session> m_sessions;
+    QHash<QString, CallHandler> m_handlers;
+    ConnectPolicy m_policy;
+    bool m_holdHandshake = false;
+    int m_nextId = 1;
+    int m_last = 0;
+    int m_acceptedCount = 0;
+    quint32 m_windowAck = 2500000;
+};
