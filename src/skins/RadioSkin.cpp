@@ -1,0 +1,99 @@
+#include "skins/RadioSkin.h"
+
+#include <QPainter>
+
+#include "skins/TextLabel.h"
+
+const QString RadioSkin::Unselected = QStringLiteral(":/images/2015/hall/radiobutton.png");
+const QString RadioSkin::Selected = QStringLiteral(":/images/2015/hall/radiobutton_selected.png");
+
+RadioSkin::RadioSkin(QWidget* parent)
+    : Skin(QStringLiteral("radiobutton"), ToggleStates, parent)
+    , m_markHeight(scale(48))
+    , m_label(makeLabel(this))
+{
+    m_label->setObjectName(QStringLiteral("labelDisplay"));
+    m_label->setTextAlign(QStringLiteral("start"));
+    watchLabel(m_label);
+    applyState(currentState());
+}
+
+void RadioSkin::applyState(const QString& state)
+{
+    const bool selected = state == QLatin1String("downAndSelected") || state == QLatin1String("upAndSelected");
+    const QString source = selected ? Selected : Unselected;
+    if (source == m_source)
+        return;
+    m_source = source;
+    m_pixmap = QPixmap(source);
+}
+
+QSize RadioSkin::markSize() const
+{
+    // Only the height is given: the width follows the picture's proportions.
+    const QSize natural = QPixmap(Unselected).size();
+    if (natural.isEmpty())
+        return {m_markHeight, m_markHeight};
+    return {natural.width() * m_markHeight / natural.height(), m_markHeight};
+}
+
+QRect RadioSkin::markRect() const
+{
+    const QSize mark = markSize();
+    return {QPoint(0, (height() - mark.height()) / 2), mark};
+}
+
+QSize RadioSkin::contentSize() const
+{
+    const QSize mark = markSize();
+    const QSize label = m_label->textFitSize();
+    return {mark.width() + Gap + label.width(), std::max(mark.height(), label.height())};
+}
+
+void RadioSkin::layoutParts()
+{
+    const int left = markSize().width() + Gap;
+    m_label->setGeometry(left, 0, std::max(0, width() - left), height());
+}
+
+void RadioSkin::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(markRect(), m_pixmap);
+}
+
+TabSkin::TabSkin(QWidget* parent)
+    : Skin(QStringLiteral("groupradiobutton"), ToggleStates, parent)
+    , m_label(makeLabel(this))
+{
+    m_label->setObjectName(QStringLiteral("labelDisplay"));
+    m_label->setTextAlign(QStringLiteral("left"));
+    m_label->setColor(0xFFFFFF);
+    m_label->setFontWeight(QStringLiteral("normal"));
+    m_label->setFontSize(scale(24));
+    m_label->setCursor(Qt::PointingHandCursor);
+    watchLabel(m_label);
+}
+
+void TabSkin::applyState(const QString& state)
+{
+    if (state == QLatin1String("downAndSelected"))
+        m_label->setColor(0xFF9900);
+    else if (state == QLatin1String("upAndSelected"))
+        m_label->setColor(0xFFFF00);
+    else
+        m_label->setColor(0xFFFFFF);
+}
+
+QSize TabSkin::contentSize() const
+{
+    return m_label->textFitSize();
+}
+
+void TabSkin::layoutParts()
+{
+    // As wide as the tab; as high as the label measures.
+    const int labelHeight = m_label->height() > 0 ? m_label->height() : 0;
+    m_label->setGeometry(0, 0, width(), labelHeight);
+}

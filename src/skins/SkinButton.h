@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class Skin;
+
+// A push button that wears a skin named by class ("MainButton", "k_sharen", ...). The skin draws
+// everything: the button paints nothing of the desktop style, is never dimmed, and knows no
+// hover ("over" never occurs on a touch screen). It is "down" while held with the touch on it,
+// "disabled" while disabled (and then ignores taps), else "up"; a checked button adds
+// "AndSelected". Taps arrive as the ordinary `clicked` signal.
+class SkinButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SkinButton(QWidget* parent = nullptr);
+    SkinButton(const QString& skinClass, const QString& label, QWidget* parent = nullptr);
+
+    QString skinClass() const;
+    // An unknown name leaves the button without a skin: it then draws nothing.
+    void setSkinClass(const QString& skinClass);
+    Skin* skin() const { return m_skin; }
+
+    QString label() const { return text(); }
+    // Writes the label into the skin's label part at once.
+    void setLabel(const QString& label);
+
+    // The state the button gives its skin now.
+    QString skinState() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void checkStateSet() override;
+    void nextCheckState() override;
+
+private:
+    void syncSkin();
+    void pushLabel();
+
+    Skin* m_skin = nullptr;
+};
+
+// A radio button with a skin ("radiobutton", "groupradiobutton"): one of its siblings, or of its
+// QButtonGroup, is selected at a time.
+class SkinRadioButton : public SkinButton {
+    Q_OBJECT
+public:
+    explicit SkinRadioButton(QWidget* parent = nullptr);
+    SkinRadioButton(const QString& skinClass, const QString& label, QWidget* parent = nullptr);
+
+    bool selected() const { return isChecked(); }
+    void setSelected(bool selected) { setChecked(selected); }
+
+protected:
+    // A tap selects; it never deselects, even a button alone in its row.
+    void nextCheckState() override;
+};
+
+// A check box with a skin ("jizhumima", "shengliuliang").
+class SkinCheckBox : public SkinButton {
+    Q_OBJECT
+public:
+    explicit SkinCheckBox(QWidget* parent = nullptr);
+    SkinCheckBox(const QString& skinClass, const QString& label, QWidget* parent = nullptr);
+
+    bool selected() const { return isChecked(); }
+    void setSelected(bool selected) { setChecked(selected); }
+};

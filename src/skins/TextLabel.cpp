@@ -1,0 +1,272 @@
+#include "skins/TextLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+namespace {
+
+// Renders markup without ever fetching what it names (images, style sheets).
+class NoResourceDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// The game's rich lines use <font color="#RRGGBB" size="N"> with N in pixels; Qt reads size as
+// the 1..7 HTML scale. Rewrite each font tag as a span with the same colour and pixel size.
+QString convertFontTags(const QString& html)
+{
+    static const QRegularExpression openTag(QStringLiteral("<font\\b([^>]*)>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression closeTag(QStringLiteral("</font\\s*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(QStringLiteral("([A-Za-z]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"));
+    static const QRegularExpression safeColor(QStringLiteral("^(#|0x)?[0-9A-Fa-f]{3,8}$|^[A-Za-z]{1,20}$"));
+    static const QRegularExpression pixelSize(QStringLiteral("^\\d{1,3}$"));
+
+    QString out;
+    qsizetype at = 0;
+    auto it = openTag.globalMatch(html);
+    while (it.hasNext()) {
+        const auto tag = it.next();
+        out += html.mid(at, tag.capturedStart() - at);
+        at = tag.capturedEnd();
+        QStringList style;
+        auto attrs = attribute.globalMatch(tag.captured(1));
+        while (attrs.hasNext()) {
+            const auto a = attrs.next();
+            const QString name = a.captured(1).toLower();
+            QString value = a.captured(2) + a.captured(3) + a.captured(4);
+            if (name == QLatin1String("color") && safeColor.match(value).hasMatch()) {
+                if (value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+                    value = QLatin1Char('#') + value.mid(2);
+                style << QStringLiteral("color:%1").arg(value);
+            } else if (name == QLatin1String("size") && pixelSize.match(value).hasMatch()) {
+                style << QStringLiteral("font-size:%1px").arg(value);
+            }
+        }
+        out += style.isEmpty() ? QStringLiteral("<span>") : QStringLiteral("<span style=\"%1\">").arg(style.join(u';'));
+    }
+    out += html.mid(at);
+    out.replace(closeTag, QStringLiteral("</span>"));
+    return out;
+}
+
+Qt::Alignment alignmentOf(const QString& align)
+{
+    if (align == QLatin1String("center"))
+        return Qt::AlignHCenter;
+    if (align == QLatin1String("right") || align == QLatin1String("end"))
+        return Qt::AlignRight;
+    if (align == QLatin1String("justify"))
+        return Qt::AlignJustify;
+    return Qt::AlignLeft;
+}
+
+// A text field keeps 2 pixels clear on each side of its text.
+constexpr int Gutter = 2;
+
+} // namespace
+
+const QString TextLabel::FontFamily = QStringLiteral("myFontFamily");
+
+TextLabel::TextLabel(QWidget* parent, int fontSize)
+    : QWidget(parent)
+    , m_fontSize(fontSize)
+    , m_field(std::make_unique<NoResourceDocument>())
+{
+    // No size until the text or the screen gives one.
+    resize(0, 0);
+    m_field->setDocumentMargin(0);
+    m_field->setUndoRedoEnabled(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+TextLabel::~TextLabel() = default;
+
+void TextLabel::setText(const QString& text)
+{
+    m_text = text;
+    UpdateShow();
+}
+
+void TextLabel::setHtmlText(const QString& html)
+{
+    m_htmlText = html;
+    UpdateShow();
+}
+
+void TextLabel::setColor(quint32 rgb)
+{
+    m_color = rgb;
+    UpdateShow();
+}
+
+void TextLabel::setFontSize(int pixels)
+{
+    m_fontSize = pixels;
+    UpdateShow();
+}
+
+void TextLabel::setFontWeight(const QString& weight)
+{
+    m_fontWeight = weight;
+    UpdateShow();
+}
+
+void TextLabel::setTextAlign(const QString& align)
+{
+    m_textAlign = align;
+    UpdateShow();
+}
+
+void TextLabel::setMultiline(bool multiline)
+{
+    m_multiline = multiline;
+    UpdateShow();
+}
+
+QString TextLabel::shownText() const
+{
+    return m_field->toPlainText();
+}
+
+QFont TextLabel::currentFont() const
+{
+    QFont font(FontFamily);
+    font.setPixelSize(std::max(1, m_fontSize));
+    font.setWeight(m_fontWeight == QLatin1String("bold") ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+void TextLabel::fillField()
+{
+    m_field->setDefaultFont(currentFont());
+    QTextOption option = m_field->defaultTextOption();
+    option.setAlignment(alignmentOf(m_textAlign));
+    option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    m_field->setDefaultTextOption(option);
+    if (m_htmlText.isEmpty())
+        m_field->setPlainText(m_text);
+    else
+        m_field->setHtml(convertFontTags(m_htmlText));
+}
+
+double TextLabel::measuredWidth() const
+{
+    // The width of the text laid out on unbounded lines.
+    const double saved = m_field->textWidth();
+    m_field->setTextWidth(-1);
+    const double width = m_field->idealWidth();
+    m_field->setTextWidth(saved);
+    return width;
+}
+
+QSize TextLabel::textFitSize() const
+{
+    if (m_text.isEmpty() && m_htmlText.isEmpty())
+        return m_fit.isValid() ? m_fit : QSize(0, 0);
+    NoResourceDocument probe;
+    probe.setDocumentMargin(0);
+    probe.setDefaultFont(currentFont());
+    QTextOption option;
+    option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    probe.setDefaultTextOption(option);
+    if (m_htmlText.isEmpty())
+        probe.setPlainText(m_text);
+    else
+        probe.setHtml(convertFontTags(m_htmlText));
+    probe.setTextWidth(-1);
+    const int width = int(std::lround(std::max(m_fontSize * 1.1 * m_text.size(), probe.idealWidth() + 2 * Gutter)));
+    probe.setTextWidth(std::max(0, width - 2 * Gutter));
+    const int height = std::max(m_fontSize, int(std::ceil(probe.size().height())));
+    return {width, height};
+}
+
+void TextLabel::UpdateShow()
+{
+    if (!m_attached)
+        return;
+    if (m_text.isEmpty() && m_htmlText.isEmpty()) {
+        m_field->setPlainText(QString());
+        update();
+        return;
+    }
+    if (m_multiline)
+        m_autoSize = true;
+    fillField();
+
+    const int fitWidth = int(std::lround(std::max(m_fontSize * 1.1 * m_text.size(), measuredWidth() + 2 * Gutter)));
+    bool resized = false;
+    int fieldWidth = fitWidth;
+    if (width() > 0) {
+        fieldWidth = width();
+    } else {
+        resize(fitWidth, height());
+        resized = true;
+    }
+    m_field->setTextWidth(std::max(0, fieldWidth - 2 * Gutter));
+    const int textHeight = int(std::ceil(m_field->size().height()));
+    int fieldHeight;
+    if (height() > 0) {
+        fieldHeight = height();
+    } else {
+        resize(width(), std::max(m_fontSize, textHeight));
+        fieldHeight = height();
+        resized = true;
+    }
+    // A multiline field grows to its wrapped text; the label's box still clips it.
+    if (m_autoSize)
+        fieldHeight = textHeight;
+    m_fieldSize = QSize(fieldWidth, fieldHeight);
+    if (resized) {
+        m_fit = size();
+        updateGeometry();
+        emit fitted();
+    }
+    update();
+}
+
+QSize TextLabel::sizeHint() const
+{
+    const_cast<TextLabel*>(this)->ensurePolished();
+    if (width() > 0 && height() > 0)
+        return m_fit.isValid() && !m_fit.isEmpty() ? m_fit : size();
+    return textFitSize();
+}
+
+bool TextLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_attached) {
+        const bool result = QWidget::event(event);
+        m_attached = true;
+        UpdateShow();
+        return result;
+    }
+    if (event->type() == QEvent::Resize && m_attached && !m_fieldSize.isEmpty()) {
+        // A layout that resizes the label resizes its text box too.
+        m_fieldSize.setWidth(width());
+        m_field->setTextWidth(std::max(0, width() - 2 * Gutter));
+        m_fieldSize.setHeight(m_autoSize ? int(std::ceil(m_field->size().height())) : height());
+    }
+    return QWidget::event(event);
+}
+
+void TextLabel::paintEvent(QPaintEvent*)
+{
+    if (m_field->isEmpty())
+        return;
+    QPainter p(this);
+    p.setClipRect(QRect(QPoint(0, 0), m_fieldSize).intersected(rect()));
+    p.translate(Gutter, 0);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, QColor::fromRgb(m_color & 0xFFFFFF));
+    m_field->documentLayout()->draw(&p, context);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include <QSize>
+#include <QWidget>
+
+class QTextDocument;
+
+// A text in the embedded font family "myFontFamily": plain or HTML, in one colour, size,
+// weight and alignment given as properties. A label that nobody has sized fits itself to its
+// text once and keeps that size; later texts are cut off at it (or wrapped, when multiline).
+// HTML is rendered without loading any resource or following any link: callers escape text
+// that came from outside.
+class TextLabel : public QWidget {
+    Q_OBJECT
+public:
+    static const QString FontFamily;
+
+    explicit TextLabel(QWidget* parent = nullptr, int fontSize = 22);
+    ~TextLabel() override;
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QString htmlText() const { return m_htmlText; }
+    void setHtmlText(const QString& html);
+    quint32 color() const { return m_color; }
+    void setColor(quint32 rgb);
+    int fontSize() const { return m_fontSize; }
+    void setFontSize(int pixels);
+    // "normal" or "bold".
+    QString fontWeight() const { return m_fontWeight; }
+    void setFontWeight(const QString& weight);
+    // "left", "start", "center", "right", "end" or "justify".
+    QString textAlign() const { return m_textAlign; }
+    void setTextAlign(const QString& align);
+    bool multiline() const { return m_multiline; }
+    void setMultiline(bool multiline);
+    // The label never truncates on purpose, so it never reports truncation.
+    bool isTruncated() const { return false; }
+
+    // What the label shows, as plain text (the HTML text without its markup when it has one).
+    QString shownText() const;
+    // The box the text is laid out in, in the label's coordinates.
+    QSize textFieldSize() const { return m_fieldSize; }
+    // The size the label would fit itself to with its current text and settings.
+    QSize textFitSize() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // The label gave itself a size from its text.
+    void fitted();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void UpdateShow();
+    QFont currentFont() const;
+    void fillField();
+    double measuredWidth() const;
+
+    QString m_text;
+    QString m_htmlText;
+    quint32 m_color = 0xFFFFFF;
+    int m_fontSize;
+    QString m_fontWeight = QStringLiteral("normal");
+    QString m_textAlign = QStringLiteral("left");
+    bool m_multiline = false;
+    bool m_autoSize = false;
+    // Settings wait until the label is first polished (shown or measured), so they may be given
+    // in any order and the first fit sees them all.
+    bool m_attached = false;
+    std::unique_ptr<QTextDocument> m_field;
+    QSize m_fieldSize;
+    QSize m_fit;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+// Items as equal cells in rows, filled left to right, as many columns as fit the width; each
+// item at its own size, centred across its cell and at its top.
+class TileLayout : public QLayout {
+    Q_OBJECT
+public:
+    TileLayout(int horizontalGap, int verticalGap, QWidget* parent = nullptr);
+    ~TileLayout() override;
+
+    int horizontalGap() const { return m_hGap; }
+    int verticalGap() const { return m_vGap; }
+    int columnCount(int width) const;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    QSize cellSize() const;
+    int arrange(const QRect& rect, bool apply) const;
+
+    QList<QLayoutItem*> m_items;
+    int m_hGap;
+    int m_vGap;
+};
