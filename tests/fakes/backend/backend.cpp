@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "DemoData.h"
+#include "DemoRoom.h"
 #include "FakeWebService.h"
 #include "TestCa.h"
 
@@ -31,6 +32,12 @@ int main(int argc, char** argv)
     if (!web.start(ca.certFile(), ca.keyFile(), options.value("web-port").toUShort())) {
         QTextStream(stderr) << "could not listen on the web-service port\n";
         return 1;
+    }
+    // Demo room servers: rooms 1 and 2 are open, room 3 asks for the password "888".
+    for (const auto& [id, password] : {std::pair{1, ""}, std::pair{2, ""}, std::pair{3, "888"}}) {
+        auto* room = new DemoRoom(id, QString::fromLatin1(password), &app);
+        if (!room->start())
+            QTextStream(stderr) << "could not listen for demo room " << id << "\n";
     }
     QTextStream(stdout) << "web service: https://" << web.host() << "\nca: " << ca.caFile() << Qt::endl;
     return app.exec();

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "room/RoomFrameCodec.h"
+
+class QTcpSocket;
+
+// The TCP link to one room server: opens it, writes one frame per message, cuts what arrives
+// into messages and reports every way the link can end through one `closed(reason)`, emitted
+// once per attempt. Closing from our side is silent: only the server, the network or a stream
+// that cannot be followed produce `closed`.
+//
+// A receiver of `messageReceived` may close or reopen the link while the reader is still
+// dispatching: the reader then stops at once and hands out nothing more of the old stream.
+class RoomConnection : public QObject {
+    Q_OBJECT
+public:
+    enum class CloseReason { ClosedByServer, IoError, BadStream };
+    Q_ENUM(CloseReason)
+
+    explicit RoomConnection(QObject* parent = nullptr);
+    ~RoomConnection() override;
+
+    // Opens a fresh link (any previous one is dropped silently) and empties the receive buffer.
+    void open(const QString& host, quint16 port);
+    // Drops the link without reporting it.
+    void close();
+    bool connected() const;
+    bool connecting() const;
+    // Writes one message as one frame. False when it could not be written (no link, a message
+    // too large for five digits, a failed write); nothing is queued.
+    bool send(const QString& jsonText);
+
+    // Bytes the client has written since creation, frames included (the benchmark and tests
+    // read it).
+    qint64 bytesWritten() const { return m_bytesWritten; }
+
+signals:
+    void connectedToServer();
+    void messageReceived(const QByteArray& json);
+    void frameDropped();
+    void closed(RoomConnection::CloseReason reason);
+
+private:
+    void onReadyRead();
+    void onDisconnected();
+    void onError();
+    void finish(CloseReason reason);
+    void dropSocket();
+
+    QTcpSocket* m_socket = nullptr;
+    RoomFrameCodec m_codec;
+    // Bumped whenever the link is opened or dropped, so a reader that dispatched into a handler
+    // can tell that its stream is gone.
+    quint64 m_generation = 0;
+    qint64 m_bytesWritten = 0;
+};

@@ -1,0 +1,109 @@
+#include "room/RoomFrameCodec.h"
+
+#include <zlib.h>
+
+#include "app/Global.h"
+
+std::optional<QByteArray> RoomFrameCodec::encode(const QString& jsonText)
+{
+    const QByteArray body = Global::Compress(jsonText);
+    if (body.isEmpty() || body.size() > MaxBody)
+        return std::nullopt;
+    QByteArray frame = QByteArray::number(body.size()).rightJustified(LengthDigits, '0');
+    frame.append(body);
+    return frame;
+}
+
+std::optional<QByteArray> RoomFrameCodec::inflateBody(const char* body, qsizetype size, qsizetype maxInflated)
+{
+    if (size < 2)
+        return std::nullopt;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body));
+    stream.avail_in = static_cast<uInt>(size - 1);
+    // Room messages inflate to a few times their size; start there and grow within the cap.
+    QByteArray out;
+    out.resize(qMin<qsizetype>(maxInflated, qMax<qsizetype>(256, size * 4)));
+    qsizetype produced = 0;
+    int code = Z_OK;
+    while (true) {
+        if (produced == out.size()) {
+            if (out.size() >= maxInflated) {
+                code = Z_MEM_ERROR; // over the cap: a bomb, not a message
+                break;
+            }
+            out.resize(qMin<qsizetype>(maxInflated, out.size() * 2));
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        stream.avail_out = static_cast<uInt>(out.size() - produced);
+        code = inflate(&stream, Z_NO_FLUSH);
+        produced = out.size() - stream.avail_out;
+        if (code == Z_STREAM_END || (code != Z_OK && code != Z_BUF_ERROR))
+            break;
+        if (stream.avail_in == 0 && stream.avail_out != 0) {
+            code = Z_BUF_ERROR; // the stream stops before its end
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    if (code != Z_STREAM_END)
+        return std::nullopt;
+    out.truncate(produced);
+    return out;
+}
+
+RoomFrameCodec::RoomFrameCodec(qsizetype maxInflated)
+    : m_maxInflated(maxInflated)
+{
+}
+
+void RoomFrameCodec::append(const QByteArray& bytes)
+{
+    if (m_broken)
+        return;
+    // Drop what was consumed before the buffer grows, so it never holds more than one frame's
+    // worth of old bytes.
+    if (m_pos > 0 && m_pos >= m_buffer.size() / 2) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    m_buffer.append(bytes);
+}
+
+RoomFrameCodec::Result RoomFrameCodec::next()
+{
+    if (m_broken)
+        return {Status::BadLength, {}};
+    const qsizetype available = m_buffer.size() - m_pos;
+    if (available < LengthDigits)
+        return {};
+    const char* head = m_buffer.constData() + m_pos;
+    qsizetype length = 0;
+    for (int i = 0; i < LengthDigits; ++i) {
+        if (head[i] < '0' || head[i] > '9') {
+            m_broken = true;
+            return {Status::BadLength, {}};
+        }
+        length = length * 10 + (head[i] - '0');
+    }
+    if (available < LengthDigits + length)
+        return {};
+    std::optional<QByteArray> json = inflateBody(head + LengthDigits, length, m_maxInflated);
+    m_pos += LengthDigits + length;
+    if (m_pos == m_buffer.size()) {
+        m_buffer.clear();
+        m_pos = 0;
+    }
+    if (!json)
+        return {Status::BadBody, {}};
+    return {Status::Message, std::move(*json)};
+}
+
+void RoomFrameCodec::clear()
+{
+    m_buffer.clear();
+    m_pos = 0;
+    m_broken = false;
+}

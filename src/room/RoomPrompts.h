@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+// The message boxes the room screen shows. They sit behind functions so the application's own
+// message box can be put in and tests can answer them.
+struct RoomPrompts {
+    // A notice titled "系统提示" that closes by itself after 5 seconds.
+    std::function<void(const QString& message)> alert;
+    // A notice with the message only (no title), closing by itself.
+    std::function<void(const QString& message)> show;
+    // A yes/no question that closes by itself after 5 seconds; `answered` runs only for an answer
+    // (true for yes), never when the box closed by itself.
+    std::function<void(const QString& message, const QString& title, std::function<void(bool yes)> answered)> ask;
+
+    // Non-modal plain-text boxes over `parent`, each closing itself after 5 seconds.
+    static RoomPrompts standard(QWidget* parent);
+};

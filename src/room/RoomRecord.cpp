@@ -1,0 +1,36 @@
+#include "room/RoomRecord.h"
+
+#include "platform/Loose.h"
+
+RoomRecord::RoomRecord(const QJsonObject& columns)
+    : m_columns(columns)
+{
+}
+
+QString RoomRecord::text(const char* name) const { return Loose::asText(m_columns.value(QLatin1String(name))); }
+
+QString RoomRecord::RoomName() const { return text("RoomName"); }
+QString RoomRecord::ServerIP() const { return text("ServerIP"); }
+QString RoomRecord::ID() const { return text("ID"); }
+QString RoomRecord::Password() const { return text("Password"); }
+QString RoomRecord::AudioType() const { return text("AudioType"); }
+QString RoomRecord::FMSServer() const { return text("FMSServer"); }
+QString RoomRecord::RoomVersion() const { return text("RoomVersion"); }
+QString RoomRecord::Protect() const { return text("Protect"); }
+QString RoomRecord::RtID() const { return text("RtID"); }
+QString RoomRecord::Hide() const { return text("Hide"); }
+QString RoomRecord::LastMoon() const { return text("LastMoon"); }
+
+// A quick join marks the record with a real truth value; a column read from XML would be the
+// text "true", which counts the same.
+bool RoomRecord::AutoJoin() const
+{
+    const QJsonValue v = m_columns.value(QStringLiteral("AutoJoin"));
+    return v.isString() ? v.toString() == QLatin1String("true") : Loose::asBool(v);
+}
+
+int RoomRecord::Step() const { return Loose::asInt(m_columns.value(QStringLiteral("Step"))); }
+int RoomRecord::Status() const { return Loose::asInt(m_columns.value(QStringLiteral("Status"))); }
+bool RoomRecord::YesNo() const { return Loose::asBool(m_columns.value(QStringLiteral("YesNo"))); }
+bool RoomRecord::CunZhangDead() const { return Loose::asBool(m_columns.value(QStringLiteral("CunZhangDead"))); }
+int RoomRecord::FaYanUser() const { return Loose::asInt(m_columns.value(QStringLiteral("FaYanUser"))); }

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QWidget>
+
+#include "room/RoomConnection.h"
+#include "room/RoomControls.h"
+#include "room/RoomDispatcher.h"
+#include "room/RoomOperations.h"
+#include "room/RoomPrompts.h"
+#include "room/RoomState.h"
+
+class RoomEntryHandlers;
+class RoomLeaveHandlers;
+class RoomLog;
+class RoomNoticeHandlers;
+class RoomRecord;
+class RoomSeatHandlers;
+class Timer;
+
+// The room screen: one serves every room. It owns the connection to the room server, the
+// table's state and the handlers of the server's commands, grouped by topic; it is entered
+// with `Show(room)` and left with `ToHall` (or torn down with `Dispose`).
+class roomphone : public QWidget {
+    Q_OBJECT
+public:
+    explicit roomphone(QWidget* parent = nullptr);
+    ~roomphone() override;
+
+    // Entry and leaving.
+    void Show(const std::shared_ptr<RoomRecord>& room);
+    bool ToHall();
+    void BackToHall();
+    void Dispose();
+    void HadInGame();
+    void DoRefreshRoom();
+    // The back key while the room is on show.
+    void OnBackKey();
+
+    // The connection.
+    void fooConnect();
+    void SendData(const QJsonObject& message);
+    void fooCommand(const QString& text);
+    // A message with the current counter, written through SendData.
+    void sendCommand(const QString& command, const QJsonValue& data);
+    void OnCommand(const QString& text);
+    int index() const { return m_state.index(); }
+    void setIndex(int value) { m_state.setIndex(value); }
+    RoomConnection* oSocket() const { return m_socket; }
+
+    // The table's logs and hints.
+    void AddMessage(const QString& text);
+    void AddTeamMessage(const QString& text);
+    void ShowTiShi(const QString& text);
+    RoomLog* publicLog() const { return m_publicLog; }
+    RoomLog* teamLog() const { return m_teamLog; }
+
+    QString GetIdentity(int code) const;
+    // Finds the viewer's own record among `roomusers`, then lets the seats draw them.
+    void RefreshRoomUsers();
+    void btnReady_Click();
+
+    RoomState& state() { return m_state; }
+    const RoomState& state() const { return m_state; }
+    RoomControls& controls() { return m_controls; }
+    RoomDispatcher& dispatcher() { return m_dispatcher; }
+    RoomOperations& operations() { return m_operations; }
+    RoomPrompts& prompts() { return m_prompts; }
+    void setPrompts(RoomPrompts prompts) { m_prompts = std::move(prompts); }
+    RoomLeaveHandlers& leaving() { return *m_leave; }
+
+    // The timers made with the screen, and those made on demand (null until then).
+    Timer* MoonTimer;
+    Timer* actiontimer;
+    Timer* CenterTextTimer;
+    Timer* jichengtimer;
+    Timer* qiangbitimer;
+    Timer* txtimer = nullptr;
+    Timer* centtimer = nullptr;
+    Timer* autoexittimer = nullptr;
+
+signals:
+    // The lobby is to be shown (it clears the current room itself).
+    void hallRequested();
+    // The sign-in screen is to be shown.
+    void loginRequested();
+
+private:
+    void fooConnected();
+    void fooClosed(RoomConnection::CloseReason reason);
+    void onMessage(const QByteArray& json);
+    void dropSocket();
+    static void dropTimer(Timer*& timer);
+
+    RoomState m_state;
+    RoomLog* m_publicLog;
+    RoomLog* m_teamLog;
+    RoomControls m_controls;
+    RoomDispatcher m_dispatcher;
+    RoomOperations m_operations;
+    RoomPrompts m_prompts;
+    RoomConnection* m_socket = nullptr;
+    std::unique_ptr<RoomEntryHandlers> m_entry;
+    std::unique_ptr<RoomLeaveHandlers> m_leave;
+    std::unique_ptr<RoomNoticeHandlers> m_notices;
+    std::unique_ptr<RoomSeatHandlers> m_seats;
+};
