@@ -49,6 +49,10 @@ bool apply(AppConfig& c, const QString& name, const QString& value)
         c.windowSize = parseSize(value, c.windowSize);
     else if (name == QLatin1String("data-dir"))
         c.dataDir = value;
+    else if (name == QLatin1String("loudspeaker-key"))
+        c.loudspeakerKey = value;
+    else if (name == QLatin1String("voice-key"))
+        c.voiceKey = value;
     else
         return false;
     return true;

@@ -15,6 +15,9 @@ struct AppConfig {
     QString kefuContact = QStringLiteral("客服小Q");
     QString kefuChatUrl = QStringLiteral("http://127.0.0.1:47080/kefu.html");
     QSize windowSize = QSize(640, 960);
+    // The keys the real-time services expect as the first connect argument.
+    QString loudspeakerKey = QStringLiteral("yskucsgvjdf");
+    QString voiceKey = QStringLiteral("xyqogwuwwbx");
     // Where the settings store lives; empty for the user's data folder.
     QString dataDir;
 

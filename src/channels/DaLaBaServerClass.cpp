@@ -1,16 +1,438 @@
 #include "channels/DaLaBaServerClass.h"
 
-DaLaBaServerClass::DaLaBaServerClass(QObject* parent)
-    : QObject(parent)
+#include <QDomDocument>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include "app/AppConfig.h"
+#include "app/FirstView.h"
+#include "app/Global.h"
+#include "app/GlobalObject.h"
+#include "app/User.h"
+#include "platform/Clock.h"
+#include "platform/Loose.h"
+#include "platform/NetConnection.h"
+#include "platform/SharedObject.h"
+#include "platform/Timer.h"
+
+namespace {
+
+const char* const SystemUser = "系统提示";
+const char* const SendTail = "，无法发送大喇叭，请点击“刷新”或联系客服人员解决！";
+
+const char* const RoomFields[] = {"ID",       "RoomVersion", "RoomName",   "InSLevel",   "InBLevel", "MaxUser",
+                                  "ServerName", "ServerIP",  "RoomIndex",  "RoomServer", "RtID",     "OnlineCount",
+                                  "Step",     "Password",    "DueTime",    "RtTypeName", "BetBeiShu", "Bet",
+                                  "BetLimit", "Protect",     "FMSServer",  "AudioType",  "MasterID", "MasterName",
+                                  "CreateID", "price",       "Hide"};
+
+QString arg(const AmfList& args, size_t i)
 {
+    return i < args.size() ? args[i].toString() : QString();
 }
 
-// The real-time layer that carries this channel is not in the program yet: until it is,
-// connecting and closing leave the client as it is.
+int intArg(const AmfList& args, size_t i)
+{
+    return i < args.size() ? args[i].toInt() : 0;
+}
+
+bool holdsTrue(const QJsonValue& v)
+{
+    return v.isBool() && v.toBool();
+}
+
+} // namespace
+
+DaLaBaServerClass::DaLaBaServerClass(QObject* parent)
+    : QObject(parent)
+    , m_connection(new NetConnection(this))
+    , m_responder([this](const AmfValue& result) { OnPostResult(result); })
+    , m_timer(new Timer(ReconnectMs, 0, this))
+{
+    connect(m_connection, &NetConnection::netStatus, this, &DaLaBaServerClass::OnConnect);
+    connect(m_timer, &Timer::timer, this, &DaLaBaServerClass::OnTimer);
+}
+
+QStringList DaLaBaServerClass::serviceCalls()
+{
+    return {"onposting", "onchat", "onclose", "onFengList", "HadIn", "OnYaoQing", "OnShangXian", "ShangXian"};
+}
+
+bool DaLaBaServerClass::reconnecting() const
+{
+    return m_timer->running();
+}
+
+void DaLaBaServerClass::alert(const QString& message) const
+{
+    if (m_hooks.alert)
+        m_hooks.alert(message);
+}
+
+QString DaLaBaServerClass::timeText()
+{
+    const QTime t = Clock::now().time();
+    return QStringLiteral("%1:%2:%3").arg(t.hour()).arg(t.minute()).arg(t.second());
+}
+
 void DaLaBaServerClass::Connect()
 {
+    const QString host = GlobalObject::DaLaBaServer();
+    if (m_iscon || host.isEmpty())
+        return;
+    m_iscon = true;
+    m_connection->setClient({serviceCalls(), [this](const QString& name, const AmfList& args) { dispatch(name, args); }});
+    m_server = QStringLiteral("rtmp://") + host + QStringLiteral("/dalabaserver");
+    User* user = GlobalObject::LoginUser();
+    m_connection->connect(m_server, {AmfValue::string(AppConfig::current().loudspeakerKey),
+                                     AmfValue::string(GlobalObject::UserKey()), AmfValue::string(GlobalObject::IP()),
+                                     AmfValue::integer(user->ID()), AmfValue::string(user->NickName())});
 }
 
 void DaLaBaServerClass::close()
 {
+    m_zhudongclose = true;
+    m_timer->stop();
+    m_connection->close();
+}
+
+bool DaLaBaServerClass::Connected() const
+{
+    return m_connection->connected();
+}
+
+QString DaLaBaServerClass::GetResult() const
+{
+    if (state == QLatin1String("Closed"))
+        return QStringLiteral("系统检测到与大喇叭频道的连接已断开");
+    if (state == QLatin1String("Rejected"))
+        return QStringLiteral("您违法了相关规定，被禁止发大喇叭");
+    if (state == QLatin1String("Failed"))
+        return QStringLiteral("系统检测到您的网络无法连接到大喇叭频道");
+    return QStringLiteral("暂未连接到大喇叭频道");
+}
+
+void DaLaBaServerClass::OnConnect(const AmfValue& info)
+{
+    m_iscon = false;
+    const QString code = info.property(QStringLiteral("code")).toString();
+    if (code == QLatin1String("NetConnection.Connect.Success")) {
+        state = QStringLiteral("Success");
+        AddMessage(SystemUser, QStringLiteral("成功连接到大喇叭频道，您可以发送大喇叭！"), 1);
+        const QJsonValue tell = GlobalObject::GlobalSO()->value(QStringLiteral("HaoYouTiXing"));
+        if (tell.isUndefined() || holdsTrue(tell))
+            ShangXian();
+    } else if (code == QLatin1String("NetConnection.Connect.Rejected")) {
+        state = QStringLiteral("Rejected");
+        const AmfValue application = info.property(QStringLiteral("application"));
+        const AmfValue reason = application.type() == AmfValue::Type::Object
+            ? application.property(QStringLiteral("message"))
+            : AmfValue();
+        const QString text = reason.isUndefined() || reason.isNull() ? QString() : reason.toString();
+        if (text == QLatin1String("Feng")) {
+            AddMessage(SystemUser, QStringLiteral("您的账号已经被管理员禁止连接到大喇叭频道！"), 1);
+        } else if (text == QLatin1String("HadIn")) {
+            HadIn();
+        }
+    } else if (code == QLatin1String("NetConnection.Connect.Failed")) {
+        state = QStringLiteral("Failed");
+    } else if (code == QLatin1String("NetConnection.Connect.Closed")) {
+        state = QStringLiteral("Closed");
+        AddMessage(SystemUser, QStringLiteral("系统检测到与大喇叭频道断开了，请刷新重连！"), 1);
+        if (!m_zhudongclose)
+            m_timer->start();
+    }
+}
+
+void DaLaBaServerClass::OnTimer()
+{
+    if (Connected())
+        m_timer->stop();
+    else
+        Connect();
+}
+
+void DaLaBaServerClass::AddMessage(const QString& user, const QString& text, int type)
+{
+    QVariantMap line{{"user", user}, {"msg", text}, {"type", type}, {"time", timeText()}};
+    messages.append(line);
+    if (messages.size() > MaxLines)
+        messages.removeFirst();
+    emit newmessage(MessageEvent(QStringLiteral("newmessage"), line));
+}
+
+void DaLaBaServerClass::ClearMessage()
+{
+    messages = {};
+}
+
+void DaLaBaServerClass::SendDaLaBa(const QString& text)
+{
+    if (!Connected()) {
+        alert(QStringLiteral("由于") + GetResult() + QString::fromUtf8(SendTail));
+        return;
+    }
+    const AmfValue post = AmfValue::object({{"user", AmfValue::string(GlobalObject::LoginUser()->NickName())},
+                                            {"text", AmfValue::string(text)},
+                                            {"type", AmfValue::integer(1)},
+                                            {"target", AmfValue::string(QString())}});
+    m_connection->call(QStringLiteral("Post"), m_responder, {post});
+}
+
+void DaLaBaServerClass::SendSiLiao(const QString& text, int receiverId)
+{
+    if (!Connected()) {
+        alert(QStringLiteral("由于") + GetResult() + QString::fromUtf8(SendTail));
+        return;
+    }
+    m_connection->call(QStringLiteral("SiLiao"), m_responder, {AmfValue::integer(receiverId), AmfValue::string(text)});
+}
+
+void DaLaBaServerClass::ClearSLMessage(int userId)
+{
+    const int me = GlobalObject::LoginUser()->ID();
+    for (qsizetype i = SLMessage.size() - 1; i >= 0; --i) {
+        const int from = Loose::asInt(QJsonValue::fromVariant(SLMessage[i].value("senduserid")));
+        const int to = Loose::asInt(QJsonValue::fromVariant(SLMessage[i].value("receiveuserid")));
+        if ((from == me && to == userId) || (from == userId && to == me))
+            SLMessage.removeAt(i);
+    }
+}
+
+void DaLaBaServerClass::OnPostResult(const AmfValue& result)
+{
+    switch (result.toInt()) {
+    case -4:
+        alert(QStringLiteral("您由于非法执行管理员命名，已被系统自动封号，封IP！"));
+        m_zhudongclose = true;
+        m_connection->close();
+        return;
+    case -3:
+        alert(QStringLiteral("金币不足，无法发私聊！"));
+        return;
+    case -2:
+        alert(QStringLiteral("金币不足，无法发大喇叭！"));
+        return;
+    case -1:
+        alert(QStringLiteral("系统检测到您的登陆IP发生了变化，请关闭游戏重进才可以发大喇叭！"));
+        m_zhudongclose = true;
+        m_connection->close();
+        return;
+    case 10:
+        alert(QStringLiteral("封号成功！"));
+        return;
+    case 11:
+        alert(QStringLiteral("封IP成功！"));
+        return;
+    case 12:
+        alert(QStringLiteral("解封成功！"));
+        return;
+    case 13:
+        alert(QStringLiteral("全部解封成功！"));
+        return;
+    default:
+        return;
+    }
+}
+
+void DaLaBaServerClass::dispatch(const QString& name, const AmfList& args)
+{
+    if (name == QLatin1String("onposting"))
+        onposting(args.empty() ? AmfValue() : args[0]);
+    else if (name == QLatin1String("onchat"))
+        onchat(args.empty() ? AmfValue() : args[0]);
+    else if (name == QLatin1String("onclose"))
+        onclose(intArg(args, 0));
+    else if (name == QLatin1String("onFengList"))
+        onFengList(args.empty() ? AmfValue() : args[0]);
+    else if (name == QLatin1String("HadIn"))
+        HadIn();
+    else if (name == QLatin1String("OnYaoQing"))
+        OnYaoQing(arg(args, 0), arg(args, 1));
+    else if (name == QLatin1String("OnShangXian"))
+        OnShangXian(intArg(args, 0), arg(args, 1));
+    else if (name == QLatin1String("ShangXian"))
+        ShangXian();
+}
+
+void DaLaBaServerClass::onposting(const AmfValue& record)
+{
+    if (record.type() != AmfValue::Type::Object)
+        return;  // a malformed push is dropped on its own
+    AddMessage(record.property("user").toString(), record.property("text").toString(),
+               record.property("type").toInt());
+}
+
+void DaLaBaServerClass::onchat(const AmfValue& record)
+{
+    if (record.type() != AmfValue::Type::Object)
+        return;
+    QVariantMap message = record.toVariant().toMap();
+    message.insert(QStringLiteral("time"), timeText());
+    SLMessage.append(message);
+    if (SLMessage.size() > MaxLines)
+        SLMessage.removeFirst();
+    emit newchat(MessageEvent(QStringLiteral("newchat"), message));
+}
+
+void DaLaBaServerClass::onclose(int code)
+{
+    static const char* const texts[] = {
+        "您由于非法执行管理员命名，已被系统自动封号，封IP！",
+        "由于您的登陆IP已经改变，已经断开大喇叭频道，请关闭游戏重进才可以发大喇叭！",
+        "由于您的账号涉嫌违反游戏规定，已经被系统管理员禁止发大喇叭！",
+        "由于您的IP涉嫌违反游戏规定，已经被系统管理员禁止发大喇叭！",
+        "由于你在大喇叭中发布非法代码，您的账号和所在IP已经被系统管理员禁止发大喇叭，如有疑问请联系客服人员！",
+        "由于你涉嫌发布骗子广告信息，您的账号和所在IP已经被系统管理员禁止发大喇叭，如有疑问请联系客服人员！",
+        "金币不足5个，无法发大喇叭！",
+        "金币不足1个，无法发私信！",
+    };
+    if (code < 1 || code > 8)
+        return;
+    alert(QString::fromUtf8(texts[code - 1]));
+    if (code <= 6) {
+        m_zhudongclose = true;
+        m_connection->close();
+    }
+}
+
+void DaLaBaServerClass::onFengList(const AmfValue& list)
+{
+    if (list.type() != AmfValue::Type::Array)
+        return;
+    for (const AmfValue& entry : list.items())
+        AddMessage(SystemUser,
+                   QStringLiteral("类型：") + entry.property("type").toString() + QStringLiteral("UserKey:")
+                       + entry.property("userkey").toString() + QStringLiteral("IP:") + entry.property("ip").toString(),
+                   1);
+}
+
+void DaLaBaServerClass::HadIn()
+{
+    alert(QStringLiteral("您的账号已经被其他人登陆了，请从新登陆！"));
+    if (client)
+        client->ReLogin();
+}
+
+void DaLaBaServerClass::ShangXian()
+{
+    User* user = GlobalObject::LoginUser();
+    m_connection->call(QStringLiteral("ShangXian"), std::nullopt,
+                       {AmfValue::integer(user->ID()), AmfValue::string(user->NickName() + QStringLiteral("[手机]"))});
+}
+
+void DaLaBaServerClass::OnShangXian(int userId, const QString& nick)
+{
+    const IdList friends = GlobalObject::LoginUser()->Friends();
+    if (friends && friends->contains(QString::number(userId)))
+        emit friendOnline(nick);
+}
+
+QString DaLaBaServerClass::ConvertToXML(const QJsonObject& room)
+{
+    QString xml = QStringLiteral("<ds>");
+    for (const char* field : RoomFields) {
+        const QString name = QString::fromLatin1(field);
+        const QJsonValue value = room.value(name);
+        const QString text = value.isUndefined() ? QStringLiteral("undefined") : Loose::asText(value);
+        xml += QLatin1Char('<') + name + QLatin1Char('>') + text.toHtmlEscaped() + QStringLiteral("</") + name
+            + QLatin1Char('>');
+    }
+    return xml + QStringLiteral("</ds>");
+}
+
+void DaLaBaServerClass::YaoQing(int friendId, const QString& friendNick)
+{
+    if (!Connected()) {
+        if (m_hooks.notice)
+            m_hooks.notice(QStringLiteral("系统检测到您暂未连接到大喇叭服务器，暂时无法发送邀请，请稍候重试！"));
+        return;
+    }
+    if (!GlobalObject::CurrentRoom()) {
+        alert(QStringLiteral("您当前在大厅，无法邀请好友游戏"));
+        return;
+    }
+    const QJsonObject room = m_hooks.currentRoom ? m_hooks.currentRoom().value_or(QJsonObject()) : QJsonObject();
+    const QString xml = ConvertToXML(room);
+    m_connection->call(QStringLiteral("YaoQing"), std::nullopt,
+                       {AmfValue::string(GlobalObject::LoginUser()->NickName()), AmfValue::integer(friendId),
+                        AmfValue::xml(xml)});
+    alert(QStringLiteral("已邀请好友") + QStringLiteral("[") + friendNick + QStringLiteral("]加入游戏房间[")
+          + Loose::asText(room.value(QStringLiteral("RoomName"))) + QStringLiteral("]"));
+}
+
+void DaLaBaServerClass::OnYaoQing(const QString& inviterNick, const QString& roomXml)
+{
+    if (holdsTrue(GlobalObject::GlobalSO()->value(QStringLiteral("JuJueYaoQing"))) || !GlobalObject::AcceptYaoQing())
+        return;
+    QDomDocument doc;
+    const bool wellFormed = bool(doc.setContent(roomXml));
+    const QString roomName = wellFormed
+        ? doc.documentElement().firstChildElement(QStringLiteral("RoomName")).text()
+        : QString();
+    if (!m_hooks.ask)
+        return;
+    QPointer<DaLaBaServerClass> self(this);
+    m_hooks.ask(QStringLiteral("[") + inviterNick + QStringLiteral("]邀请你加入房间[") + roomName
+                    + QStringLiteral("]，是否接受邀请?"),
+                QStringLiteral("接受邀请"), [self, roomXml](bool yes) {
+                    if (self && yes)
+                        self->AcceptYaoQing(roomXml);
+                });
+}
+
+// The inviter's XML also names the servers that would receive this user's key: only the room
+// number and its password are taken from it; everything else comes from the web service.
+void DaLaBaServerClass::AcceptYaoQing(const QString& roomXml)
+{
+    if (!client)
+        return;
+    QWidget* room = client->roomview();
+    if (room && room->isVisible() && !client->leaveRoom())
+        return;
+    QDomDocument doc;
+    if (!doc.setContent(roomXml))
+        return;
+    const QDomElement ds = doc.documentElement();
+    bool ok = false;
+    const int roomId = ds.firstChildElement(QStringLiteral("ID")).text().trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    const QString password = ds.firstChildElement(QStringLiteral("Password")).text();
+    QPointer<DaLaBaServerClass> self(this);
+    Global::GetService1(
+        QStringLiteral("ClientRoom.GetRoomInfo"),
+        [self, password](const QString& reply) {
+            if (self)
+                self->enterFetchedRoom(reply, password);
+        },
+        [self](const QString&) {
+            if (self && self->client)
+                self->client->showLobby();
+        },
+        {QStringLiteral("uk=") + QString::fromLatin1(QUrl::toPercentEncoding(GlobalObject::UserKey())),
+         QStringLiteral("roomid=") + QString::number(roomId)});
+}
+
+void DaLaBaServerClass::enterFetchedRoom(const QString& reply, const QString& password)
+{
+    if (!client)
+        return;
+    QDomDocument doc;
+    const QDomElement row = doc.setContent(reply)
+        ? doc.elementsByTagName(QStringLiteral("ds")).item(0).toElement()
+        : QDomElement();
+    if (row.isNull() || !m_hooks.enterRoom) {
+        client->showLobby();
+        return;
+    }
+    QJsonObject columns;
+    for (QDomElement e = row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        columns.insert(e.tagName(), e.text());
+    columns.insert(QStringLiteral("Password"), password);
+    columns.insert(QStringLiteral("AutoJoin"), false);
+    if (QWidget* lobby = client->homeview())
+        lobby->setVisible(false);
+    m_hooks.enterRoom(columns);
 }

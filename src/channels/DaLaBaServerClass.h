@@ -1,17 +1,109 @@
 #pragma once
 
-#include <QObject>
+#include <functional>
+#include <optional>
 
-// The loudspeaker channel client: one per program, held by GlobalObject. The first view connects
-// it after sign-in and closes it at sign-out.
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include "app/MessageEvent.h"
+#include "platform/AmfValue.h"
+#include "platform/Responder.h"
+
+class FirstView;
+class NetConnection;
+class Timer;
+
+// The loudspeaker channel client: one per program, held by GlobalObject. Over one RTMP
+// connection to the service's "/dalabaserver" it carries the paid broadcast lines, private
+// messages, room invitations between friends, friend presence and the service's orders. The
+// first view connects it after sign-in, closes it at sign-out and is its `client`.
 class DaLaBaServerClass : public QObject {
     Q_OBJECT
 public:
+    // What the channel asks of screens above its own layer; the shell installs them.
+    struct Hooks {
+        // Global.alert: a plain message box.
+        std::function<void(const QString& message)> alert;
+        // A box with an empty title that closes by itself (the invitation while down).
+        std::function<void(const QString& message)> notice;
+        // A yes/no box that closes by itself: `answer` runs only when the user taps.
+        std::function<void(const QString& message, const QString& title, std::function<void(bool yes)> answer)> ask;
+        // The columns of the room the user sits in (GlobalObject.CurrentRoom).
+        std::function<std::optional<QJsonObject>()> currentRoom;
+        // Enters a room record directly, without the lobby's entry checks.
+        std::function<void(const QJsonObject& room)> enterRoom;
+    };
+
+    static constexpr int MaxLines = 50;
+    static constexpr int ReconnectMs = 5000;
+
     explicit DaLaBaServerClass(QObject* parent = nullptr);
+
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // The names the service may call; nothing else reaches this client.
+    static QStringList serviceCalls();
+
+    // null until the first status, then "Success", "Rejected", "Failed" or "Closed".
+    QString state;
+    // Loudspeaker lines {user, msg, type, time}, oldest first, at most 50.
+    QList<QVariantMap> messages;
+    // Private messages as the service sent them, with `time`, oldest first, at most 50.
+    QList<QVariantMap> SLMessage;
+    // The object the channel calls back: the first view.
+    FirstView* client = nullptr;
 
     void Connect();
     void close();
+    void SendDaLaBa(const QString& text);
+    void ClearMessage();
+    void YaoQing(int friendId, const QString& friendNick);
+    void AddMessage(const QString& user, const QString& text, int type);
+    void SendSiLiao(const QString& text, int receiverId);
+    void ClearSLMessage(int userId);
+    // The invitation room XML of a room's columns.
+    static QString ConvertToXML(const QJsonObject& room);
+    // Enters the room of an invitation the user accepted.
+    void AcceptYaoQing(const QString& roomXml);
+    bool Connected() const;
+    QString GetResult() const;
 
-    // The object the channel calls back (ReLogin, ShangXian): the first view.
-    QObject* client = nullptr;
+    // Calls that the service makes.
+    void onposting(const AmfValue& record);
+    void onchat(const AmfValue& record);
+    void onclose(int code);
+    void onFengList(const AmfValue& list);
+    void HadIn();
+    void OnYaoQing(const QString& inviterNick, const QString& roomXml);
+    void OnShangXian(int userId, const QString& nick);
+    void ShangXian();
+
+    NetConnection* netConnection() const { return m_connection; }
+    bool reconnecting() const;
+
+signals:
+    void newmessage(const MessageEvent& event);
+    void newchat(const MessageEvent& event);
+    // A friend came online: what the channel asks of its client's ShangXian.
+    void friendOnline(const QString& name);
+
+private:
+    void OnConnect(const AmfValue& info);
+    void OnTimer();
+    void OnPostResult(const AmfValue& result);
+    void dispatch(const QString& name, const AmfList& args);
+    void alert(const QString& message) const;
+    void enterFetchedRoom(const QString& reply, const QString& password);
+    static QString timeText();
+
+    NetConnection* m_connection;
+    QString m_server;
+    Responder m_responder;
+    bool m_iscon = false;
+    bool m_zhudongclose = false;
+    Timer* m_timer;
+    Hooks m_hooks;
 };

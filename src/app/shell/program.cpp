@@ -3,11 +3,13 @@
 #include <QTextStream>
 
 #include "app/AppConfig.h"
+#include "app/FirstView.h"
 #include "app/GlobalObject.h"
 #include "app/shell/quorvel.h"
 #include "channels/DaLaBaServerClass.h"
 #include "platform/Device.h"
 #include "platform/SharedObject.h"
+#include "room/RoomRecord.h"
 
 int main(int argc, char** argv)
 {
@@ -23,7 +25,21 @@ int main(int argc, char** argv)
     AppConfig::setCurrent(config);
     if (!config.dataDir.isEmpty())
         SharedObject::setDefaultFolder(config.dataDir);
-    GlobalObject::setLoudspeakerFactory([](QObject* parent) { return new DaLaBaServerClass(parent); });
+    GlobalObject::setLoudspeakerFactory([](QObject* parent) {
+        auto* dlb = new DaLaBaServerClass(parent);
+        DaLaBaServerClass::Hooks hooks;
+        hooks.currentRoom = []() -> std::optional<QJsonObject> {
+            if (const std::shared_ptr<RoomRecord> room = GlobalObject::CurrentRoom())
+                return room->columns();
+            return std::nullopt;
+        };
+        hooks.enterRoom = [dlb](const QJsonObject& columns) {
+            if (dlb->client)
+                dlb->client->showRoom(std::make_shared<RoomRecord>(columns));
+        };
+        dlb->setHooks(hooks);
+        return dlb;
+    });
 
     Device device;
     quorvel window(&device);
