@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include "app/Alert.h"
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
 #include "platform/Clock.h"
@@ -211,6 +212,11 @@ QString Global::formatDate(const QString& text)
     if (!date.isValid() || !time.isValid())
         return QString();
     return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void Global::alert(const QString& message)
+{
+    Alert::show(message, QStringLiteral("系统提示"), QString(), nullptr, {}, true);
 }
 
 QString Global::ReplaceHtml(const QString& text)

@@ -45,5 +45,9 @@ public:
     static QString formatDate(const QString& text);
     static QString ReplaceHtml(const QString& text);
 
+    // A plain notice: a message box titled "系统提示" with the one button "确认", closing by
+    // itself after 5 seconds; it tells nobody how it closed.
+    static void alert(const QString& message);
+
     static void tearDown();
 };
