@@ -5,19 +5,29 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
 
 namespace {
 
-// Renders markup without ever fetching what it names (images, style sheets).
+// Renders markup without ever fetching what it names (images, style sheets). A picture gets a
+// transparent pixel: with no image at all, Qt would read the named file directly.
 class NoResourceDocument : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
 
 protected:
-    QVariant loadResource(int, const QUrl&) override { return {}; }
+    QVariant loadResource(int type, const QUrl&) override
+    {
+        if (type == QTextDocument::ImageResource) {
+            QImage nothing(1, 1, QImage::Format_ARGB32);
+            nothing.fill(Qt::transparent);
+            return nothing;
+        }
+        return QString();
+    }
 };
 
 // The game's rich lines use <font color="#RRGGBB" size="N"> with N in pixels; Qt reads size as
