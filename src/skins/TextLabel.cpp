@@ -96,7 +96,6 @@ TextLabel::TextLabel(QWidget* parent, int fontSize)
     resize(0, 0);
     m_field->setDocumentMargin(0);
     m_field->setUndoRedoEnabled(false);
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
 TextLabel::~TextLabel() = default;

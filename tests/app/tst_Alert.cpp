@@ -258,6 +258,18 @@ private slots:
         QCOMPARE(box->pos(), QPoint((320 - 366) / 2, (480 - 149) / 2));
     }
 
+    void withoutAnyWindowTheBoxStandsAlone()
+    {
+        m_window->hide();
+        Alert::setHost(nullptr);
+        QPointer<AlertShow> box = Alert::show(QStringLiteral("无窗口"));
+        QVERIFY(box->isVisible());
+        QVERIFY(box->isWindow());
+        m_clock->advance(5000);
+        dropClosedBoxes();
+        QVERIFY(!box);
+    }
+
     void globalAlertIsAPlainNotice()
     {
         Global::alert(QStringLiteral("游戏已经开始了，无法赠送高级礼物"));
