@@ -1,0 +1,145 @@
+#include <QtTest>
+
+#include "app/AppConfig.h"
+#include "app/GlobalObject.h"
+#include "app/MyLabel.h"
+#include "app/Size.h"
+#include "app/User.h"
+#include "channels/DaLaBaServerClass.h"
+#include "channels/MessageTicker.h"
+#include "platform/ManualClock.h"
+#include "platform/SharedObject.h"
+
+class tst_MessageTicker : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QWidget* m_host = nullptr;
+    MessageTicker* m_ticker = nullptr;
+    ManualClock* m_clock = nullptr;
+
+    DaLaBaServerClass* channel() { return GlobalObject::dlbserver(); }
+
+    void privateMessage(const QVariant& receiver, const QString& nick, const QString& text)
+    {
+        emit channel()->newchat(MessageEvent("newchat", QVariantMap{{"receiveuserid", receiver},
+                                                                    {"sendnick", nick},
+                                                                    {"text", text}}));
+    }
+
+private slots:
+    void init()
+    {
+        AppConfig config;
+        config.dataDir = m_dir.path();
+        AppConfig::setCurrent(config);
+        GlobalObject::setLoudspeakerFactory([](QObject* parent) { return new DaLaBaServerClass(parent); });
+        GlobalObject::tearDown();
+        QFile::remove(GlobalObject::GlobalSO()->filePath());
+        GlobalObject::tearDown();
+        GlobalObject::LoginUser()->setID(42);
+        GlobalObject::GlobalSO()->setValue("JINLABA", false);
+        Size::setClient(640, 960);
+        m_clock = new ManualClock;
+        m_host = new QWidget;
+        m_host->resize(640, 960);
+        m_host->setStyleSheet("background: #203040;");
+        m_ticker = new MessageTicker(m_host);
+        m_host->show();
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_clock;
+        GlobalObject::tearDown();
+        Size::clear();
+    }
+
+    void linesTakeTheSlotsInTurn()
+    {
+        for (int i = 0; i < 10; ++i)
+            channel()->AddMessage("甲", QString::number(i), 2);
+        const QList<MyLabel*> lines = m_ticker->lines();
+        QCOMPARE(lines.size(), 10);
+        QList<int> ys;
+        for (MyLabel* line : lines) {
+            ys << line->y();
+            QCOMPARE(line->x(), 640);
+            QCOMPARE(line->width(), 640);
+        }
+        QCOMPARE(ys, QList<int>({140, 220, 300, 380, 460, 540, 620, 700, 780, 140}));
+    }
+
+    void loudspeakerLineCarriesItsMarkupWithOutsideTextEscaped()
+    {
+        channel()->AddMessage("<i>甲</i>", "买 & <b>卖</b>", 2);
+        QCOMPARE(m_ticker->lines().size(), 1);
+        MyLabel* line = m_ticker->lines()[0];
+        QCOMPARE(line->htmlText(), QString("<font color=\"#ff0000\"><b>【大喇叭】</b>&lt;i&gt;甲&lt;/i&gt;：</font>"
+                                           "买 &amp; &lt;b&gt;卖&lt;/b&gt;"));
+        QCOMPARE(line->color(), 0xCCFFFFu);
+        QCOMPARE(line->fontSize(), 26);
+        QCOMPARE(line->shownText(), QString("【大喇叭】<i>甲</i>：买 & <b>卖</b>"));
+    }
+
+    void filters()
+    {
+        channel()->AddMessage("系统提示", "成功连接到大喇叭频道，您可以发送大喇叭！", 1);
+        QVERIFY(m_ticker->lines().isEmpty());
+        GlobalObject::GlobalSO()->setValue("JINLABA", true);
+        channel()->AddMessage("甲", "hi", 2);
+        QVERIFY(m_ticker->lines().isEmpty());
+        // Private messages still come while loudspeaker lines are refused.
+        privateMessage(7, "乙", "to someone else");
+        QVERIFY(m_ticker->lines().isEmpty());
+        privateMessage("42", "乙", "<b>hi</b>");
+        QCOMPARE(m_ticker->lines().size(), 1);
+        MyLabel* line = m_ticker->lines()[0];
+        QCOMPARE(line->htmlText(), QString("<font color=\"#ff00ff\"><b>【私聊】</b>乙：</font>&lt;b&gt;hi&lt;/b&gt;"));
+        QCOMPARE(line->width(), 400);
+        QCOMPARE(line->color(), 0xFFFF00u);
+    }
+
+    void friendOnlineIsRefusedUntilAllowed()
+    {
+        emit channel()->friendOnline("丁");
+        QVERIFY(m_ticker->lines().isEmpty());
+        QCOMPARE(GlobalObject::GlobalSO()->value("JINSHANGXIAN"), QJsonValue(true));
+        GlobalObject::GlobalSO()->setValue("JINSHANGXIAN", false);
+        emit channel()->friendOnline("丁");
+        QCOMPARE(m_ticker->lines().size(), 1);
+        QCOMPARE(m_ticker->lines()[0]->text(), QString("你的好友[丁]上线啦!"));
+        QCOMPARE(m_ticker->lines()[0]->color(), 0xFF00FFu);
+    }
+
+    void linesMoveForTenSecondsAndGo()
+    {
+        channel()->AddMessage("甲", "第一条", 2);
+        m_clock->advance(4000);
+        privateMessage(42, "乙", "第二条");
+        QList<MyLabel*> lines = m_ticker->lines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1]->y(), 220);
+        m_clock->advance(1000);
+        // Half way with a symmetric ease: the middle of the path.
+        QVERIFY2(qAbs(lines[0]->x() - 0) <= 2, qPrintable(QString::number(lines[0]->x())));
+        QVERIFY(lines[1]->x() < 640 && lines[1]->x() > 500);  // eases in slowly
+        QWidget* firstLabel = lines[0];
+        QPointer<QWidget> first(firstLabel);
+        QDir().mkpath("/tmp/quorvel-shots");
+        m_host->grab().save("/tmp/quorvel-shots/ticker.png");
+        m_clock->advance(5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        QCOMPARE(m_ticker->lines().size(), 1);
+        QCOMPARE(m_ticker->lines()[0]->x(), int(std::lround(640 - 1040 * (-(std::cos(M_PI * 0.6) - 1) / 2))));
+        m_clock->advance(4000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_ticker->lines().isEmpty());
+        QCOMPARE(m_host->findChildren<MyLabel*>().size(), 0);
+    }
+};
+
+QTEST_MAIN(tst_MessageTicker)
+#include "tst_MessageTicker.moc"
