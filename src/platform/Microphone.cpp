@@ -66,12 +66,13 @@ void Microphone::setTestSources(const QList<TestSource>& sources)
     r.microphones.clear();
     r.names.clear();
     r.testSources = sources;
-    r.testSourcesSet = !sources.isEmpty();
+    r.testSourcesSet = true;
 }
 
 void Microphone::clearTestSources()
 {
     setTestSources({});
+    registry().testSourcesSet = false;
 }
 
 QStringList Microphone::names()

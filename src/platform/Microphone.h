@@ -29,7 +29,8 @@ public:
         bool muted = false;
     };
 
-    // Replaces the machine's inputs with these sources (an empty list restores the machine's).
+    // Replaces the machine's inputs with these sources (an empty list: a machine without any);
+    // clearTestSources restores the machine's.
     // Also read once from QUORVEL_TEST_MICROPHONE ("tone:440" or "file:/path.raw").
     static void setTestSources(const QList<TestSource>& sources);
     static void clearTestSources();

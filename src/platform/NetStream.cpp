@@ -83,8 +83,12 @@ void NetStream::publish(const QString& name, const QString& type)
 
 void NetStream::play(const QString& name)
 {
+    // Servers keep one subscription per stream: leave the old one before joining the new.
+    const bool switching = !m_playing.isEmpty();
     m_playing = name;
-    whenCreated([this, name] {
+    whenCreated([this, name, switching] {
+        if (switching)
+            command(QStringLiteral("closeStream"), {});
         command(QStringLiteral("play"), {AmfValue::string(name), AmfValue::number(-2)});
         QByteArray payload;  // user control: buffer length for this stream
         ByteWriter::u16(payload, 3);

@@ -123,7 +123,6 @@ void FakeRtmpServer::onData(int id)
 
 void FakeRtmpServer::handleMessage(Session& s, quint8 type, const QByteArray& payload, quint32 streamId)
 {
-    Q_UNUSED(streamId);
     ByteCursor in(payload);
     switch (type) {
     case RtmpMessage::SetChunkSize:
@@ -131,6 +130,9 @@ void FakeRtmpServer::handleMessage(Session& s, quint8 type, const QByteArray& pa
         return;
     case RtmpMessage::Acknowledgement:
         s.acknowledgements << in.u32();
+        return;
+    case RtmpMessage::Audio:
+        ++s.audioMessages;
         return;
     case RtmpMessage::UserControl:
         if (in.u16() == 7) {
@@ -151,6 +153,7 @@ void FakeRtmpServer::handleMessage(Session& s, quint8 type, const QByteArray& pa
         call.transaction = values->at(1).toNumber();
         call.args.assign(values->begin() + qMin<qsizetype>(3, qsizetype(values->size())), values->end());
         call.typeId = type;
+        call.streamId = streamId;
         if (call.name == QLatin1String("connect") && values->size() >= 3) {
             const AmfValue& record = values->at(2);
             s.app = record.property("app").toString();
@@ -202,7 +205,10 @@ void FakeRtmpServer::handleCommand(Session& s, const Call& call)
         return;
     }
     emit callReceived(id, call.name, call.args);
-    if (!m_sessions.contains(id) || call.transaction <= 0)
+    if (!m_sessions.contains(id))
+        return;
+    answerStreamCommand(m_sessions[id], call);
+    if (call.transaction <= 0)
         return;
     const auto handler = m_handlers.constFind(call.name);
     if (handler == m_handlers.constEnd())
@@ -218,6 +224,24 @@ void FakeRtmpServer::handleCommand(Session& s, const Call& call)
                     true);
 }
 
+// Streams as a voice server keeps them: ids on request, a status for each publish and play.
+void FakeRtmpServer::answerStreamCommand(Session& s, const Call& call)
+{
+    QString code;
+    if (call.name == QLatin1String("createStream") && !m_handlers.contains(call.name)) {
+        sendCommand(s, "_result", call.transaction, {AmfValue::null(), AmfValue::number(s.nextStreamId++)}, false);
+        return;
+    }
+    if (call.name == QLatin1String("publish"))
+        code = QStringLiteral("NetStream.Publish.Start");
+    else if (call.name == QLatin1String("play"))
+        code = QStringLiteral("NetStream.Play.Start");
+    if (code.isEmpty())
+        return;
+    const AmfValue info = AmfValue::object({{"level", AmfValue::string("status")}, {"code", AmfValue::string(code)}});
+    sendCommand(s, "onStatus", 0, {AmfValue::null(), info}, false, call.streamId);
+}
+
 void FakeRtmpServer::send(Session& s, quint32 csid, quint8 type, quint32 streamId, const QByteArray& payload)
 {
     RtmpMessage message;
@@ -228,7 +252,8 @@ void FakeRtmpServer::send(Session& s, quint32 csid, quint8 type, quint32 streamI
     s.socket->write(s.writer->write(message));
 }
 
-void FakeRtmpServer::sendCommand(Session& s, const QString& name, double txn, const AmfList& args, bool amf3)
+void FakeRtmpServer::sendCommand(Session& s, const QString& name, double txn, const AmfList& args, bool amf3,
+                                 quint32 streamId)
 {
     Amf0Writer body(amf3);
     body.write(AmfValue::string(name));
@@ -236,9 +261,9 @@ void FakeRtmpServer::sendCommand(Session& s, const QString& name, double txn, co
     for (const AmfValue& v : args)
         body.write(v);
     if (amf3)
-        send(s, 3, RtmpMessage::CommandAmf3, 0, QByteArray(1, '\0') + body.bytes());
+        send(s, 3, RtmpMessage::CommandAmf3, streamId, QByteArray(1, '\0') + body.bytes());
     else
-        send(s, 3, RtmpMessage::CommandAmf0, 0, body.bytes());
+        send(s, 3, RtmpMessage::CommandAmf0, streamId, body.bytes());
 }
 
 void FakeRtmpServer::callClient(int session, const QString& name, const AmfList& args, bool amf3)

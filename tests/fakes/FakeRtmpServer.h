@@ -27,6 +27,7 @@ public:
         double transaction = 0;
         AmfList args;
         quint8 typeId = 0;
+        quint32 streamId = 0;
     };
     struct Session {
         int id = 0;
@@ -44,6 +45,8 @@ public:
         int pingAnswers = 0;
         qint64 bytesIn = 0;
         QList<quint32> acknowledgements;
+        int audioMessages = 0;
+        quint32 nextStreamId = 1;
     };
     // Answer to connect: nullopt accepts; a value rejects with that as `application`.
     using ConnectPolicy = std::function<std::optional<AmfValue>(const Session&)>;
@@ -89,7 +92,9 @@ private:
     void handleMessage(Session& s, quint8 type, const QByteArray& payload, quint32 streamId);
     void handleCommand(Session& s, const Call& call);
     void send(Session& s, quint32 csid, quint8 type, quint32 streamId, const QByteArray& payload);
-    void sendCommand(Session& s, const QString& name, double txn, const AmfList& args, bool amf3);
+    void sendCommand(Session& s, const QString& name, double txn, const AmfList& args, bool amf3,
+                     quint32 streamId = 0);
+    void answerStreamCommand(Session& s, const Call& call);
     void dropSession(int id);
 
     QTcpServer* m_server;
