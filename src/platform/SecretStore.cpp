@@ -11,40 +11,52 @@ SecretStore::SecretStore(const QString& service, QObject* parent)
 void SecretStore::write(const QString& key, const QString& secret, std::function<void(bool ok)> done)
 {
     auto* job = new QKeychain::WritePasswordJob(m_service, this);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false); // never a plain-text file in place of the store
     job->setKey(key);
     job->setTextData(secret);
-    connect(job, &QKeychain::Job::finished, this, [done](QKeychain::Job* finished) {
+    enqueue(job, [done](QKeychain::Job* finished) {
         if (done)
             done(finished->error() == QKeychain::NoError);
     });
-    job->start();
 }
 
 void SecretStore::read(const QString& key, std::function<void(std::optional<QString>)> done)
 {
     auto* job = new QKeychain::ReadPasswordJob(m_service, this);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
     job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this, [done](QKeychain::Job* finished) {
+    enqueue(job, [done](QKeychain::Job* finished) {
         auto* reader = static_cast<QKeychain::ReadPasswordJob*>(finished);
         if (done)
             done(reader->error() == QKeychain::NoError ? std::optional<QString>(reader->textData()) : std::nullopt);
     });
-    job->start();
 }
 
 void SecretStore::remove(const QString& key, std::function<void(bool ok)> done)
 {
     auto* job = new QKeychain::DeletePasswordJob(m_service, this);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
     job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this, [done](QKeychain::Job* finished) {
+    enqueue(job, [done](QKeychain::Job* finished) {
         if (done)
             done(finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound);
     });
-    job->start();
+}
+
+void SecretStore::enqueue(QKeychain::Job* job, std::function<void(QKeychain::Job*)> finished)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false); // never a plain-text file in place of the store
+    connect(job, &QKeychain::Job::finished, this, [this, finished](QKeychain::Job* done) {
+        finished(done);
+        m_busy = false;
+        startNext();
+    });
+    m_queue.append(job);
+    startNext();
+}
+
+void SecretStore::startNext()
+{
+    if (m_busy || m_queue.isEmpty())
+        return;
+    m_busy = true;
+    m_queue.takeFirst()->start();
 }

@@ -32,6 +32,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), 20000);
         QVERIFY(!read->has_value());
     }
+
+    void readAfterWriteSeesTheWrite()
+    {
+        if (qEnvironmentVariableIsSet("QUORVEL_NO_KEYRING"))
+            QSKIP("needs a keyring");
+        SecretStore store("quorvel-test");
+        std::optional<QString> read;
+        store.write("order", "first");
+        store.write("order", "second");
+        store.read("order", [&](std::optional<QString> secret) { read = secret.value_or("<none>"); });
+        QTRY_VERIFY_WITH_TIMEOUT(read.has_value(), 20000);
+        QCOMPARE(*read, QString("second"));
+        store.remove("order");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SecretStore)
