@@ -1,5 +1,6 @@
 #include "platform/Microphone.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAudioDevice>
@@ -250,9 +251,16 @@ void Microphone::pushSamples(const qint16* samples, qsizetype count)
         return;
     if (!m_encoder)
         m_encoder = std::make_unique<SpeexEncoder>(m_quality);
-    const double factor = m_gain / 50.0;
-    for (qsizetype i = 0; i < count; ++i)
-        m_pending.append(qint16(qBound(-32768.0, std::round(samples[i] * factor), 32767.0)));
+    const qsizetype at = m_pending.size();
+    m_pending.resize(at + count);
+    qint16* out = m_pending.data() + at;
+    if (m_gain == 50) {
+        std::copy(samples, samples + count, out);  // unity gain
+    } else {
+        // Gain in 1/50 steps, in integers: 50 is unity, 100 doubles.
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = qint16(std::clamp(samples[i] * m_gain / 50, -32768, 32767));
+    }
     qsizetype used = 0;
     while (m_pending.size() - used >= SpeexEncoder::FrameSamples) {
         const QByteArray frame = m_encoder->encode(m_pending.constData() + used);
