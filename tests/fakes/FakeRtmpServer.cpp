@@ -133,6 +133,7 @@ void FakeRtmpServer::handleMessage(Session& s, quint8 type, const QByteArray& pa
         return;
     case RtmpMessage::Audio:
         ++s.audioMessages;
+        relayAudio(s, streamId, payload);
         return;
     case RtmpMessage::UserControl:
         if (in.u16() == 7) {
@@ -232,14 +233,33 @@ void FakeRtmpServer::answerStreamCommand(Session& s, const Call& call)
         sendCommand(s, "_result", call.transaction, {AmfValue::null(), AmfValue::number(s.nextStreamId++)}, false);
         return;
     }
-    if (call.name == QLatin1String("publish"))
+    const QString key = s.app + QLatin1Char('/') + (call.args.empty() ? QString() : call.args[0].toString());
+    if (call.name == QLatin1String("publish")) {
+        s.publishing.insert(call.streamId, key);
         code = QStringLiteral("NetStream.Publish.Start");
-    else if (call.name == QLatin1String("play"))
+    } else if (call.name == QLatin1String("play")) {
+        s.playing.insert(call.streamId, key);
         code = QStringLiteral("NetStream.Play.Start");
+    } else if (call.name == QLatin1String("closeStream")) {
+        s.publishing.remove(call.streamId);
+        s.playing.remove(call.streamId);
+    }
     if (code.isEmpty())
         return;
     const AmfValue info = AmfValue::object({{"level", AmfValue::string("status")}, {"code", AmfValue::string(code)}});
     sendCommand(s, "onStatus", 0, {AmfValue::null(), info}, false, call.streamId);
+}
+
+// A live relay, as a voice server does: what one session publishes goes to every player of it.
+void FakeRtmpServer::relayAudio(const Session& from, quint32 streamId, const QByteArray& payload)
+{
+    const QString key = from.publishing.value(streamId);
+    if (key.isEmpty())
+        return;
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it)
+        for (auto play = it->playing.constBegin(); play != it->playing.constEnd(); ++play)
+            if (play.value() == key)
+                send(it.value(), 6, RtmpMessage::Audio, play.key(), payload);
 }
 
 void FakeRtmpServer::send(Session& s, quint32 csid, quint8 type, quint32 streamId, const QByteArray& payload)

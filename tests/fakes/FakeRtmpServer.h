@@ -47,6 +47,9 @@ public:
         QList<quint32> acknowledgements;
         int audioMessages = 0;
         quint32 nextStreamId = 1;
+        // Live streams by message stream id: "app/name" published or played there.
+        QHash<quint32, QString> publishing;
+        QHash<quint32, QString> playing;
     };
     // Answer to connect: nullopt accepts; a value rejects with that as `application`.
     using ConnectPolicy = std::function<std::optional<AmfValue>(const Session&)>;
@@ -95,6 +98,7 @@ private:
     void sendCommand(Session& s, const QString& name, double txn, const AmfList& args, bool amf3,
                      quint32 streamId = 0);
     void answerStreamCommand(Session& s, const Call& call);
+    void relayAudio(const Session& from, quint32 streamId, const QByteArray& payload);
     void dropSession(int id);
 
     QTcpServer* m_server;

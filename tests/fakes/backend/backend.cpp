@@ -7,6 +7,8 @@
 
 #include "DemoData.h"
 #include "DemoRoom.h"
+#include "FakeLoudspeakerService.h"
+#include "FakeRtmpServer.h"
 #include "FakeWebService.h"
 #include "TestCa.h"
 
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
     options.addOption({"data-dir", "Folder for the backend's throw-away CA.", "folder",
                        QDir::temp().filePath(QStringLiteral("quorvel-backend"))});
     options.addOption({"web-port", "Port of the web service (HTTPS).", "port", "47443"});
+    options.addOption({"rtmp-port", "Port of the loudspeaker service and the voice relay (RTMP).", "port", "1935"});
     options.process(app);
 
     const TestCa ca(options.value("data-dir"));
@@ -39,6 +42,12 @@ int main(int argc, char** argv)
         if (!room->start())
             QTextStream(stderr) << "could not listen for demo room " << id << "\n";
     }
+    // The loudspeaker service and a live voice relay on one RTMP port: the demo records name
+    // 127.0.0.1 for both, which means the default RTMP port.
+    FakeRtmpServer rtmp;
+    new FakeLoudspeakerService(&rtmp);
+    if (!rtmp.listen(options.value("rtmp-port").toUShort()))
+        QTextStream(stderr) << "could not listen on the RTMP port\n";
     QTextStream(stdout) << "web service: https://" << web.host() << "\nca: " << ca.caFile() << Qt::endl;
     return app.exec();
 }
