@@ -81,13 +81,15 @@ void DaLaBaServerClass::Connect()
     const QString host = GlobalObject::DaLaBaServer();
     if (m_iscon || host.isEmpty())
         return;
-    m_iscon = true;
     m_connection->setClient({serviceCalls(), [this](const QString& name, const AmfList& args) { dispatch(name, args); }});
     m_server = QStringLiteral("rtmp://") + host + QStringLiteral("/dalabaserver");
     User* user = GlobalObject::LoginUser();
+    // A live connection first ends with its own "Closed"; the flag then covers the new attempt,
+    // whose status never comes synchronously.
     m_connection->connect(m_server, {AmfValue::string(AppConfig::current().loudspeakerKey),
                                      AmfValue::string(GlobalObject::UserKey()), AmfValue::string(GlobalObject::IP()),
                                      AmfValue::integer(user->ID()), AmfValue::string(user->NickName())});
+    m_iscon = true;
 }
 
 void DaLaBaServerClass::close()

@@ -137,6 +137,16 @@ private slots:
                 == AmfList({AmfValue::number(42), str("小明[手机]")}));
     }
 
+    void connectOnALiveChannelStartsOneNewAttempt()
+    {
+        connectAndWait();
+        m_dlb->Connect();  // the refresh while connected
+        m_dlb->Connect();  // the new attempt is under way: nothing more
+        QCOMPARE(m_dlb->state, QString("Closed"));
+        QTRY_COMPARE(m_dlb->state, QString("Success"));
+        QCOMPARE(m_server->acceptedCount(), 2);
+    }
+
     void noHostNoAttempt()
     {
         GlobalObject::setDaLaBaServer(QString());
