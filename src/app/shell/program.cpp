@@ -2,14 +2,17 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include "app/Alert.h"
 #include "app/AppConfig.h"
 #include "app/FirstView.h"
+#include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/shell/quorvel.h"
 #include "channels/DaLaBaServerClass.h"
 #include "platform/Device.h"
 #include "platform/SharedObject.h"
 #include "room/RoomRecord.h"
+#include "seats/GameAudio.h"
 
 int main(int argc, char** argv)
 {
@@ -37,9 +40,17 @@ int main(int argc, char** argv)
             if (dlb->client)
                 dlb->client->showRoom(std::make_shared<RoomRecord>(columns));
         };
+        hooks.alert = &Global::alert;
+        hooks.notice = [](const QString& message) { Alert::show(message, QString(), QString(), nullptr, {}, true); };
+        hooks.ask = [](const QString& message, const QString& title, std::function<void(bool)> answer) {
+            Alert::show(message, title, Alert::alertYesOrNo, nullptr,
+                        [answer](const AlertEvent& event) { answer(event.type == Alert::YES); }, true);
+        };
         dlb->setHooks(hooks);
         return dlb;
     });
+
+    GameAudio::setAlert(&Global::alert);
 
     Device device;
     quorvel window(&device);
