@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QList>
 #include <QString>
@@ -34,4 +36,10 @@ public:
 
     // The columns of the lobby's form, in the order it builds them.
     static const QStringList& lobbyColumns();
+
+private:
+    using Row = QList<std::pair<QString, QString>>;
+    // The rows of a well-formed text: every element named `rowName` (or, for an empty name,
+    // every child of the root), each as its child elements' names and texts.
+    static std::optional<QList<Row>> parse(const QString& xml, const QString& rowName);
 };

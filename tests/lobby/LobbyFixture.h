@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "FakeWebService.h"
+#include "TestCa.h"
+#include "app/FirstView.h"
+
+class AlertShow;
+
+// A first view that records what the lobby and the panel ask of it.
+class LobbyFirstView : public FirstView {
+public:
+    explicit LobbyFirstView(QWidget* window);
+
+    QStringList calls;
+    std::shared_ptr<RoomRecord> room;
+    QWidget* home = nullptr;
+    QWidget* roomScreen;
+    QWidget* panel = nullptr;
+
+    void LoginSuccess() override { calls << "LoginSuccess"; }
+    void LoginOut() override { calls << "LoginOut"; }
+    void ReLogin() override { calls << "ReLogin"; }
+    QWidget* loginview() const override { return nullptr; }
+    QWidget* homeview() const override { return home; }
+    QWidget* regview() const override { return nullptr; }
+    QWidget* roomview() const override { return roomScreen; }
+    QWidget* mianbanview() const override { return panel; }
+    void showLogin() override { calls << "showLogin"; }
+    void showLobby() override { calls << "showLobby"; }
+    void showRegistration() override { calls << "showRegistration"; }
+    void showRoom(const std::shared_ptr<RoomRecord>& r) override;
+    void showSystemPanel(const QString& key) override { calls << "showSystemPanel:" + key; }
+    bool leaveRoom() override { calls << "leaveRoom"; return true; }
+};
+
+// The web service with the demo lobby, a signed-in demo player and a phone-sized window.
+struct LobbyBackends {
+    LobbyBackends();
+    ~LobbyBackends();
+
+    // The message boxes open now, as "title|message".
+    QStringList openAlerts() const;
+    AlertShow* lastAlert() const;
+    // Requests to the web service for `method` so far.
+    QList<QByteArray> requests(const QByteArray& method) const;
+    // Taps a widget in its middle, as a finger would.
+    static void tap(QWidget* widget);
+
+    // One throw-away CA for the whole test program: making one takes a while.
+    static TestCa& sharedCa();
+    TestCa& ca;
+    FakeWebService web;
+    QTemporaryDir data;
+    QWidget window;
+    QStringList opened; // pages sent to the browser
+};

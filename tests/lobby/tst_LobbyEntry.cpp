@@ -1,0 +1,290 @@
+#include <QLineEdit>
+#include <QtTest>
+
+#include "LobbyFixture.h"
+#include "app/AlertShow.h"
+#include "app/GlobalObject.h"
+#include "app/MyLabel.h"
+#include "app/SmallButton.h"
+#include "app/User.h"
+#include "lobby/RoomPassword.h"
+#include "lobby/homephone.h"
+#include "platform/ManualClock.h"
+#include "room/RoomRecord.h"
+#include "skins/SkinButton.h"
+#include "skins/SkinList.h"
+
+// The entry rules between a tapped room and the room screen, and quick join.
+class tst_LobbyEntry : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<LobbyBackends> m_env;
+    std::unique_ptr<LobbyFirstView> m_main;
+    homephone* m_lobby = nullptr;
+
+    RoomPassword* openPrompt() const
+    {
+        for (RoomPassword* p : m_lobby->findChildren<RoomPassword*>())
+            if (p->isOpen())
+                return p;
+        return nullptr;
+    }
+    // Lists one room with the given range and password and taps it.
+    void tapRoom(const QString& low, const QString& high, const QString& password)
+    {
+        m_env->web.setReply("ClientRoom.GetRoomsByVersion2016",
+                            ("<NewDataSet><ds><ID>5</ID><RoomName>月夜房</RoomName><InSLevel>" + low
+                             + "</InSLevel><InBLevel>" + high + "</InBLevel><Password>" + password
+                             + "</Password><ServerIP>127.0.0.1</ServerIP></ds></NewDataSet>")
+                                .toUtf8());
+        m_lobby->Show();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
+        QCOMPARE(m_lobby->roomgroup()->count(), 1);
+        LobbyBackends::tap(m_lobby->roomgroup()->itemWidget(0));
+        QCOMPARE(m_lobby->txtroomname()->text(), QString("正在进入房间【月夜房】"));
+        QVERIFY(m_lobby->groupinroom()->isVisible());
+        QVERIFY(!m_lobby->buzygroup()->isVisible());
+    }
+    // Waits until the entry rules stop: a box, a prompt or the room screen.
+    void waitForOutcome()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_env->lastAlert() || openPrompt() || !m_main->calls.isEmpty(), 20000);
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<LobbyBackends>();
+        m_main = std::make_unique<LobbyFirstView>(&m_env->window);
+        m_lobby = new homephone(m_main.get(), &m_env->window);
+        m_lobby->setGeometry(0, 0, 640, 960);
+        m_main->home = m_lobby;
+        m_env->window.show();
+    }
+    void cleanup()
+    {
+        delete m_lobby;
+        m_main.reset();
+        m_env.reset();
+    }
+
+    void entryRules_data()
+    {
+        QTest::addColumn<QString>("checkReply");
+        QTest::addColumn<QString>("userLevel");
+        QTest::addColumn<QString>("ctk");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("answer");     // to the pass-card question: "yes", "no" or ""
+        QTest::addColumn<QString>("passCards");  // reply of the pass-card request
+        QTest::addColumn<QString>("prompt");     // "confirm:<text>", "cancel" or ""
+        QTest::addColumn<QStringList>("alerts"); // every box shown, "title|message"
+        QTest::addColumn<QString>("entered");    // password the room screen got, or "-" for none
+
+        const QString q = "提示|进入此房需要使用畅通卡，确定进入吗？";
+        const QString sys = "系统提示|";
+        // The demo player has level 7.
+        QTest::newRow("blacklisted") << "0" << "0" << "未购买" << "1" << "99" << "" << "" << "" << ""
+                                     << QStringList{sys + "对不起，你将此房间的房主拉入了黑名单，或被房主拉入了黑名单，"
+                                                          "无法进入此房间，请刷新房间列表后重试！"}
+                                     << "-";
+        QTest::newRow("in range enters") << "1" << "0" << "未购买" << "1" << "99" << "" << "" << "" << ""
+                                         << QStringList{} << "";
+        QTest::newRow("empty check reply goes on") << "" << "0" << "未购买" << "1" << "99" << "" << "" << "" << ""
+                                                   << QStringList{} << "";
+        QTest::newRow("equal to lower bound") << "1" << "0" << "未购买" << "7" << "20" << "" << "" << "" << ""
+                                              << QStringList{} << "";
+        QTest::newRow("equal to upper bound") << "1" << "0" << "未购买" << "1" << "7" << "" << "" << "" << ""
+                                              << QStringList{} << "";
+        QTest::newRow("bound not a number") << "1" << "0" << "未购买" << "x" << "y" << "" << "" << "" << ""
+                                            << QStringList{} << "";
+        QTest::newRow("out of range, card spent")
+            << "1" << "0" << "未购买" << "10" << "99" << "" << "yes" << "2" << ""
+            << QStringList{q, sys + "你的等级本无法进入此房间，您使用了一张畅通卡进入，剩余[2]张畅通卡！"} << "";
+        QTest::newRow("out of range, no card")
+            << "1" << "0" << "未购买" << "10" << "99" << "" << "yes" << "-1" << ""
+            << QStringList{q, sys + "您目前的等级为：7 无法进入选择的房间！如果想畅通无阻，请在道具商城购买畅通卡！"}
+            << "-";
+        QTest::newRow("out of range, card reply not a number")
+            << "1" << "0" << "未购买" << "1" << "3" << "" << "yes" << "abc" << ""
+            << QStringList{q, sys + "你的等级本无法进入此房间，您使用了一张畅通卡进入，剩余[abc]张畅通卡！"} << "";
+        QTest::newRow("out of range, answered no") << "1" << "0" << "未购买" << "10" << "99" << "" << "no" << "" << ""
+                                                   << QStringList{q} << "-";
+        QTest::newRow("empty upper bound") << "1" << "0" << "未购买" << "" << "" << "" << "no" << "" << ""
+                                           << QStringList{q} << "-";
+        QTest::newRow("grade 2 without pass") << "1" << "2" << "未购买" << "10" << "99" << "" << "" << "" << ""
+                                              << QStringList{} << "";
+        QTest::newRow("pass still valid") << "1" << "0" << "2099-01-01 00:00:00" << "10" << "99" << "" << "" << ""
+                                          << "" << QStringList{} << "";
+        QTest::newRow("pass expired, grade 2") << "1" << "2" << "2001-01-01 00:00:00" << "10" << "99" << "" << "no"
+                                               << "" << "" << QStringList{q} << "-";
+        QTest::newRow("empty pass") << "1" << "2" << "" << "10" << "99" << "" << "no" << "" << "" << QStringList{q}
+                                    << "-";
+        QTest::newRow("password confirmed") << "1" << "0" << "未购买" << "1" << "99" << "888" << "" << ""
+                                            << "confirm:abc" << QStringList{} << "abc";
+        QTest::newRow("blank password asks too") << "1" << "0" << "未购买" << "1" << "99" << " " << "" << ""
+                                                 << "confirm:" << QStringList{} << "";
+        QTest::newRow("password cancelled") << "1" << "0" << "未购买" << "1" << "99" << "888" << "" << ""
+                                            << "cancel" << QStringList{} << "-";
+        QTest::newRow("card spent, then password") << "1" << "0" << "未购买" << "10" << "99" << "888" << "yes" << "0"
+                                                   << "confirm:z"
+                                                   << QStringList{q, sys + "你的等级本无法进入此房间，您使用了一张畅通卡"
+                                                                           "进入，剩余[0]张畅通卡！"}
+                                                   << "z";
+    }
+    void entryRules()
+    {
+        QFETCH(QString, checkReply);
+        QFETCH(QString, userLevel);
+        QFETCH(QString, ctk);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(QString, password);
+        QFETCH(QString, answer);
+        QFETCH(QString, passCards);
+        QFETCH(QString, prompt);
+        QFETCH(QStringList, alerts);
+        QFETCH(QString, entered);
+
+        m_env->web.setReply("ClientUser.CheckInRoom", checkReply.toUtf8());
+        m_env->web.setReply("ClientUserGrade.GetChangTong", passCards.toUtf8());
+        GlobalObject::LoginUser()->setUserLevel(userLevel);
+        GlobalObject::setCTK(ctk);
+        tapRoom(low, high, password);
+        const auto room = m_lobby->selectroom;
+        QVERIFY(room);
+        waitForOutcome();
+        QVERIFY(m_env->requests("ClientUser.CheckInRoom").last().contains(
+            "&method=ClientUser.CheckInRoom&uk=DEMOKEY0001&rid=5&t="));
+
+        if (!answer.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_env->lastAlert(), 20000);
+            AlertShow* box = m_env->lastAlert();
+            QCOMPARE(box->title() + "|" + box->message(), alerts.first());
+            LobbyBackends::tap(answer == "yes" ? box->buttons().at(0) : box->buttons().at(1));
+            if (answer == "yes") {
+                QTRY_COMPARE_WITH_TIMEOUT(m_env->openAlerts().size(), 1, 20000);
+                QVERIFY(m_env->requests("ClientUserGrade.GetChangTong").last().contains("&uk=DEMOKEY0001&rid=5&t="));
+            }
+        }
+        if (!prompt.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(openPrompt(), 20000);
+            RoomPassword* p = openPrompt();
+            QCOMPARE(p->nameLabel()->text(), QString("月夜房"));
+            // The lobby stays under the prompt, without its veil.
+            QVERIFY(m_lobby->isVisible());
+            QVERIFY(!m_lobby->groupinroom()->isVisible());
+            if (prompt.startsWith("confirm:")) {
+                QTest::keyClicks(p->txtpwd(), prompt.mid(8));
+                QCOMPARE(p->txtpwd()->echoMode(), QLineEdit::Password);
+                LobbyBackends::tap(p->confirmButton());
+            } else {
+                LobbyBackends::tap(p->cancelButton());
+            }
+            QVERIFY(!openPrompt());
+        }
+        QTest::qWait(50);
+        QCOMPARE(m_env->openAlerts(), alerts.mid(answer == "yes" ? 1 : (answer.isEmpty() ? 0 : 1)) + QStringList{});
+        if (entered == "-") {
+            QVERIFY(!m_main->calls.contains("showRoom"));
+            QVERIFY(m_lobby->isVisible());
+            QCOMPARE(room->Password(), password);
+        } else {
+            QCOMPARE(m_main->calls, QStringList{"showRoom"});
+            QVERIFY(m_main->room == room); // the list's own record, not a copy
+            QCOMPARE(m_main->room->Password(), entered);
+            QVERIFY(!m_lobby->isVisible());
+        }
+        QVERIFY(!m_lobby->groupinroom()->isVisible());
+        if (answer != "yes")
+            QVERIFY(m_env->requests("ClientUserGrade.GetChangTong").isEmpty());
+    }
+
+    void unansweredQuestionLeavesTheVeil()
+    {
+        ManualClock clock;
+        m_env->web.setReply("ClientUser.CheckInRoom", "1");
+        tapRoom("10", "99", "");
+        QTRY_VERIFY_WITH_TIMEOUT(m_env->lastAlert(), 20000);
+        // The box closes itself after 5 s without answering.
+        AlertShow* box = m_env->lastAlert();
+        clock.advance(4900);
+        QVERIFY(box->isOpen());
+        clock.advance(100);
+        QVERIFY(!box->isOpen());
+        QTest::qWait(100);
+        QVERIFY(m_lobby->groupinroom()->isVisible());
+        QVERIFY(m_env->requests("ClientUserGrade.GetChangTong").isEmpty());
+        QVERIFY(m_main->calls.isEmpty());
+        // A room class button still loads, and takes the veil down.
+        LobbyBackends::tap(m_lobby->button("btnsuoyou"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
+    }
+
+    void roomIdIsEncodedInRequests()
+    {
+        m_env->web.setReply("ClientUser.CheckInRoom", "0");
+        m_lobby->selectroom = std::make_shared<RoomRecord>(QJsonObject{{"ID", "5&uk=x y"}, {"RoomName", "r"}});
+        m_lobby->InRoom();
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
+        QVERIFY(m_env->requests("ClientUser.CheckInRoom").first().contains("&rid=5%26uk%3Dx%20y&t="));
+    }
+
+    void quickJoin_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::addColumn<QString>("roomId");
+        QTest::newRow("nothing free") << QByteArray() << QStringList{"系统提示|暂时没有满足条件的房间，请稍后重试"} << "";
+        QTest::newRow("a room") << QByteArray("<NewDataSet><ds><ID>2</ID><Password>pw</Password><CreateID>9</CreateID>"
+                                              "</ds></NewDataSet>")
+                                << QStringList{} << "2";
+        QTest::newRow("no row") << QByteArray("<NewDataSet/>") << QStringList{} << "";
+        QTest::newRow("not xml") << QByteArray("error") << QStringList{} << "";
+    }
+    void quickJoin()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, alerts);
+        QFETCH(QString, roomId);
+        m_env->web.setReply("ClientRoom.AutoJoin", reply);
+        m_lobby->show();
+        LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
+        QVERIFY(!m_lobby->groupinroom()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientRoom.AutoJoin").size(), 1, 20000);
+        QVERIFY(m_env->requests("ClientRoom.AutoJoin").first().contains("&method=ClientRoom.AutoJoin&uk=DEMOKEY0001&t="));
+        if (!roomId.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_main->calls, QStringList{"showRoom"}, 20000);
+            QCOMPARE(m_main->room->ID(), roomId);
+            QVERIFY(m_main->room->AutoJoin());
+            QCOMPARE(m_main->room->Password(), QString("pw"));
+            QCOMPARE(m_main->room->value("CreateID"), QJsonValue("9"));
+            QVERIFY(!m_lobby->isVisible());
+        } else {
+            QTest::qWait(300);
+            QVERIFY(m_main->calls.isEmpty());
+            QVERIFY(m_lobby->isVisible());
+        }
+        QCOMPARE(m_env->openAlerts(), alerts);
+        QVERIFY(m_env->requests("ClientUser.CheckInRoom").isEmpty());
+    }
+
+    void systemPanelButton()
+    {
+        m_lobby->show();
+        LobbyBackends::tap(m_lobby->button("btnyou"));
+        QCOMPARE(m_main->calls, QStringList{"showSystemPanel:"});
+    }
+
+    void renderPasswordPrompt()
+    {
+        m_env->web.setReply("ClientUser.CheckInRoom", "1");
+        tapRoom("1", "99", "888");
+        QTRY_VERIFY_WITH_TIMEOUT(openPrompt(), 20000);
+        m_env->window.grab().save(QDir::temp().filePath("lobby-password.png"));
+    }
+};
+
+QTEST_MAIN(tst_LobbyEntry)
+#include "tst_LobbyEntry.moc"

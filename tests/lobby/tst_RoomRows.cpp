@@ -1,0 +1,130 @@
+#include <QDomDocument>
+#include <QtTest>
+
+#include "room/RoomRecord.h"
+#include "room/RoomRowReader.h"
+
+// The room rows of the web service as the lobby's list and the other roads read them.
+class tst_RoomRows : public QObject {
+    Q_OBJECT
+private:
+    static QDomElement element(QDomDocument& doc, const QString& xml)
+    {
+        doc.setContent(xml);
+        return doc.documentElement();
+    }
+
+private slots:
+    void lobbyFormKeepsTheTwentyListColumns()
+    {
+        bool ok = false;
+        const auto rows = RoomRowReader::lobbyRows(
+            "<NewDataSet><ds><ID>7</ID><RtID>4</RtID><RoomName>月下</RoomName><RoomIndex>3</RoomIndex><Step>2</Step>"
+                 "<MasterID>88</MasterID><CreateID>5</CreateID><Password> </Password><AudioType>1</AudioType></ds></NewDataSet>", &ok);
+        QVERIFY(ok);
+        QCOMPARE(rows.size(), 1);
+        const auto room = rows.first();
+        QCOMPARE(room->columns().keys().size(), 20);
+        QCOMPARE(QStringList(room->columns().keys()).size(), RoomRowReader::lobbyColumns().size());
+        for (const QString& column : RoomRowReader::lobbyColumns())
+            QVERIFY2(room->has(column), qPrintable(column));
+        QVERIFY(!room->has("RoomIndex"));
+        QVERIFY(!room->has("CreateID"));
+        QCOMPARE(room->value("RtID"), QJsonValue(4));
+        QCOMPARE(room->value("Step"), QJsonValue(2));
+        QCOMPARE(room->value("MasterID"), QJsonValue(88));
+        QCOMPARE(room->value("ID"), QJsonValue("7"));
+        QCOMPARE(room->value("RoomName"), QJsonValue("月下"));
+        // A single blank is a password like any other.
+        QCOMPARE(room->value("Password"), QJsonValue(" "));
+        QCOMPARE(room->value("InSLevel"), QJsonValue(""));
+    }
+
+    void lobbyNumbers_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << "" << 0;
+        QTest::newRow("empty") << "<Step></Step><RtID></RtID><MasterID></MasterID>" << 0;
+        QTest::newRow("not a number") << "<Step>x</Step><RtID>abc</RtID><MasterID>1a</MasterID>" << 0;
+        QTest::newRow("fraction truncates") << "<Step>3.9</Step><RtID>3.9</RtID><MasterID>3.9</MasterID>" << 3;
+        QTest::newRow("negative fraction") << "<Step>-2.5</Step><RtID>-2.5</RtID><MasterID>-2.5</MasterID>" << -2;
+    }
+    void lobbyNumbers()
+    {
+        QFETCH(QString, cell);
+        QFETCH(int, expected);
+        bool ok = false;
+        const auto rows = RoomRowReader::lobbyRows("<NewDataSet><ds>" + cell + "</ds></NewDataSet>", &ok);
+        QVERIFY(ok);
+        QCOMPARE(rows.size(), 1);
+        const auto room = rows.first();
+        for (const char* name : {"Step", "RtID", "MasterID"})
+            QCOMPARE(room->value(name), QJsonValue(expected));
+    }
+
+    void wholeRowKeepsEveryColumnAsText()
+    {
+        QDomDocument doc;
+        const auto room = RoomRowReader::read(
+            element(doc, "<ds><ID>9</ID><Step>1</Step><CreateID>12</CreateID><price>5</price><Extra>x</Extra></ds>"));
+        QCOMPARE(room->columns().size(), 5);
+        QCOMPARE(room->value("Step"), QJsonValue("1"));
+        QCOMPARE(room->value("CreateID"), QJsonValue("12"));
+        QCOMPARE(room->value("Extra"), QJsonValue("x"));
+        QVERIFY(!room->has("Password"));
+        room->setValue("Password", "abc");
+        QCOMPARE(room->Password(), QString("abc"));
+    }
+
+    void firstRow_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("roomId");
+        QTest::newRow("data set") << "<NewDataSet><ds><ID>4</ID></ds><ds><ID>5</ID></ds></NewDataSet>" << "4";
+        QTest::newRow("other rows before") << "<NewDataSet><Table><ID>1</ID></Table><ds><ID>6</ID></ds></NewDataSet>"
+                                           << "6";
+        QTest::newRow("no ds row") << "<NewDataSet><Table><ID>1</ID></Table></NewDataSet>" << "";
+        QTest::newRow("plain text") << "error" << "";
+        QTest::newRow("broken markup") << "<NewDataSet><ds><ID>4</ID>" << "";
+    }
+    void firstRow()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, roomId);
+        const auto room = RoomRowReader::firstRow(reply);
+        QCOMPARE(room ? room->ID() : QString(), roomId);
+        QCOMPARE(bool(room), !roomId.isEmpty());
+    }
+
+    void lobbyRows_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("two rows in order") << "<NewDataSet><ds><RoomName>b</RoomName></ds><ds><RoomName>a</RoomName>"
+                                              "</ds></NewDataSet>"
+                                           << true << QStringList{"b", "a"};
+        QTest::newRow("root without rows") << "<NewDataSet/>" << true << QStringList{};
+        QTest::newRow("plain error word") << "error" << true << QStringList{};
+        QTest::newRow("any child is a row") << "<NewDataSet><Other><x/></Other></NewDataSet>" << true
+                                            << QStringList{""};
+        QTest::newRow("broken markup") << "<NewDataSet><ds>" << false << QStringList{};
+    }
+    void lobbyRows()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, names);
+        bool parsed = false;
+        const auto rows = RoomRowReader::lobbyRows(reply, &parsed);
+        QCOMPARE(parsed, ok);
+        QStringList got;
+        for (const auto& row : rows)
+            got << row->RoomName();
+        QCOMPARE(got, names);
+    }
+};
+
+QTEST_MAIN(tst_RoomRows)
+#include "tst_RoomRows.moc"
