@@ -36,14 +36,12 @@ SkinList::SkinList(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
     m_group->setAutoFillBackground(false);
     m_group->setObjectName(QStringLiteral("dataGroup"));
     // The rows stay at least 1 pixel inside the list's edges.
     m_group->setContentsMargins(1, 1, 1, 1);
     setWidget(m_group);
-    m_group->setAutoFillBackground(false);
     setSkinClass(Column);
 }
 
