@@ -81,7 +81,9 @@ void FakeRtmpServer::answerHandshake(Session& s)
     QByteArray s1;
     ByteWriter::u32(s1, 0);
     ByteWriter::u32(s1, 0);
-    s1 += QByteArray(HandshakeSize - 8, 's');
+    for (int i = 8; i < HandshakeSize; ++i)
+        s1 += char(i * 7 + s.id);
+    s.s1 = s1;
     s.socket->write(QByteArray(1, '\x03') + s1 + s.handshake.mid(1, HandshakeSize));
     s.handshake.remove(0, 1 + HandshakeSize);
     s.stage = 1;
@@ -94,6 +96,8 @@ void FakeRtmpServer::onData(int id)
     Session& s = m_sessions[id];
     const QByteArray bytes = s.socket->readAll();
     s.bytesIn += bytes.size();
+    if (s.received.size() < 1024 * 1024)
+        s.received += bytes.left(1024 * 1024 - s.received.size());
     if (s.stage < 2) {
         s.handshake += bytes;
         if (s.stage == 0 && s.handshake.size() >= 1 + HandshakeSize && !m_holdHandshake)

@@ -44,6 +44,8 @@ public:
         QList<Call> calls;
         int pingAnswers = 0;
         qint64 bytesIn = 0;
+        QByteArray received;  // everything the client sent, byte for byte (capped at 1 MiB)
+        QByteArray s1;        // the S1 this server sent
         QList<quint32> acknowledgements;
         int audioMessages = 0;
         quint32 nextStreamId = 1;

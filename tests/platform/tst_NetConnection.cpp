@@ -82,6 +82,25 @@ private slots:
         QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Success"});
     }
 
+    void plainHandshake()
+    {
+        FakeRtmpServer server;
+        QVERIFY(server.listen());
+        QObject owner;
+        auto* connection = new NetConnection(&owner);
+        StatusLog log(connection);
+        connection->connect(server.url("app"));
+        QTRY_COMPARE(log.codes().size(), 1);
+        const auto* s = server.session(server.lastSession());
+        const QByteArray sent = s->received;
+        QVERIFY(sent.size() > 1 + 2 * 1536);
+        QCOMPARE(sent.at(0), '\x03');                             // C0: version 3
+        QCOMPARE(sent.mid(5, 4), QByteArray(4, '\0'));            // C1: zero field
+        QCOMPARE(sent.mid(1 + 1536, 1536), s->s1);                // C2 echoes S1
+        // Then the chunk size we send with, before connect.
+        QCOMPARE(sent.mid(1 + 2 * 1536, 16).toHex(), QByteArray("020000000000040100000000") + "00001000");
+    }
+
     void serviceCallsReachOnlyListedMethods()
     {
         FakeRtmpServer server;
