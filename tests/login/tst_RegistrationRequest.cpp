@@ -96,6 +96,8 @@ private slots:
         QVERIFY(!registerButton()->isEnabled());
         QTest::mouseClick(registerButton(), Qt::LeftButton);
         QTest::mouseDClick(registerButton(), Qt::LeftButton);
+        // A tap that reached the handler all the same is turned away by the guard.
+        m_form->Reg();
         // Opening the form again while the request is out does not open the button.
         m_form->Show();
         QTest::mouseClick(registerButton(), Qt::LeftButton);
