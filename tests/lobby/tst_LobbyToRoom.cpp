@@ -1,0 +1,118 @@
+#include <QLineEdit>
+#include <QtTest>
+
+#include "DemoRoom.h"
+#include "FakeRoomServer.h"
+#include "LobbyFixture.h"
+#include "app/SmallButton.h"
+#include "lobby/RoomPassword.h"
+#include "lobby/homephone.h"
+#include "lobby/roomitem_shuping.h"
+#include "app/MyLabel.h"
+#include "room/RoomRecord.h"
+#include "room/roomphone.h"
+#include "skins/SkinButton.h"
+#include "skins/SkinList.h"
+
+// The whole road on the demo backend: the lobby lists the demo rooms, a room class filters
+// them, and the chosen room's record takes the player into the demo room server.
+class RoomScreenView : public LobbyFirstView {
+public:
+    RoomScreenView(QWidget* window, roomphone* screen)
+        : LobbyFirstView(window)
+        , m_screen(screen)
+    {
+    }
+    void showRoom(const std::shared_ptr<RoomRecord>& r) override
+    {
+        LobbyFirstView::showRoom(r);
+        m_screen->show();
+        m_screen->Show(r);
+    }
+
+private:
+    roomphone* m_screen;
+};
+
+class tst_LobbyToRoom : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<LobbyBackends> m_env;
+    roomphone* m_room = nullptr;
+    std::unique_ptr<RoomScreenView> m_main;
+    homephone* m_lobby = nullptr;
+
+    roomitem_shuping* rowNamed(const QString& name) const
+    {
+        for (int i = 0; i < m_lobby->roomgroup()->count(); ++i) {
+            auto* row = qobject_cast<roomitem_shuping*>(m_lobby->roomgroup()->itemWidget(i));
+            if (row && row->labelroomname()->text() == name)
+                return row;
+        }
+        return nullptr;
+    }
+    QStringList inRoomData(const DemoRoom& demo) const
+    {
+        QStringList data;
+        for (const FakeRoomFrame& f : demo.server()->received())
+            if (f.command() == "INROOM")
+                data << f.message.value("data").toString();
+        return data;
+    }
+
+private slots:
+    void init()
+    {
+        m_env = std::make_unique<LobbyBackends>();
+        m_room = new roomphone(&m_env->window);
+        m_room->setGeometry(0, 0, 640, 960);
+        m_room->hide();
+        m_main = std::make_unique<RoomScreenView>(&m_env->window, m_room);
+        m_lobby = new homephone(m_main.get(), &m_env->window);
+        m_lobby->setGeometry(0, 0, 640, 960);
+        m_main->home = m_lobby;
+        m_env->window.show();
+    }
+    void cleanup()
+    {
+        m_room->Dispose();
+        delete m_lobby;
+        delete m_room;
+        m_main.reset();
+        m_env.reset();
+    }
+
+    void filterAndEnterAPasswordRoom()
+    {
+        DemoRoom demo(3, "888");
+        QVERIFY(demo.start());
+        m_lobby->Show();
+        QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 6, 20000);
+        LobbyBackends::tap(m_lobby->button("btnsifang"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 1, 20000);
+        QVERIFY(rowNamed("好友私房"));
+        LobbyBackends::tap(rowNamed("好友私房"));
+        RoomPassword* prompt = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((prompt = m_lobby->findChild<RoomPassword*>()) && prompt->isOpen(), 20000);
+        QTest::keyClicks(prompt->txtpwd(), "888");
+        LobbyBackends::tap(prompt->confirmButton());
+        QVERIFY(!m_lobby->isVisible());
+        QVERIFY(m_room->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(inRoomData(demo), QStringList{"DEMOKEY0001|888"}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_room->state().roomusers.isEmpty(), 20000);
+    }
+
+    void quickJoinTakesASeat()
+    {
+        DemoRoom demo(2, "");
+        QVERIFY(demo.start());
+        m_lobby->show();
+        LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
+        QTRY_COMPARE_WITH_TIMEOUT(inRoomData(demo), QStringList{"DEMOKEY0001|"}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(demo.server()->commands().contains("READY"), 20000);
+        QVERIFY(m_main->room->AutoJoin());
+    }
+};
+
+QTEST_MAIN(tst_LobbyToRoom)
+#include "tst_LobbyToRoom.moc"
