@@ -177,6 +177,12 @@ private slots:
             QTest::qWait(300);
             QVERIFY(m_lobby->groupinroom()->isVisible());
             QVERIFY(m_lobby->buzygroup()->isVisible());
+            // A finger on a row lands on the veil; the button rows stay reachable.
+            const QPoint onRow = row(0)->mapTo(m_lobby, row(0)->rect().center());
+            QWidget* hit = m_lobby->childAt(onRow);
+            QVERIFY(hit == m_lobby->groupinroom() || hit->parentWidget() == m_lobby->groupinroom());
+            const QPoint onButton = m_lobby->button("btnsuoyou")->mapTo(m_lobby, QPoint(5, 5));
+            QCOMPARE(m_lobby->childAt(onButton), static_cast<QWidget*>(m_lobby->button("btnsuoyou")));
         } else {
             waitIdle();
             QVERIFY(m_lobby->buzygroup()->isHidden());

@@ -282,6 +282,14 @@ private slots:
         m_env->web.setReply("ClientUser.CheckInRoom", "1");
         tapRoom("1", "99", "888");
         QTRY_VERIFY_WITH_TIMEOUT(openPrompt(), 20000);
+        // The prompt points at the tapped row, below it.
+        QWidget* rowWidget = m_lobby->roomgroup()->itemWidget(0);
+        const QRect rowBox(rowWidget->mapTo(m_lobby, QPoint(0, 0)), rowWidget->size());
+        QVERIFY(openPrompt()->y() >= rowBox.bottom() - 20);
+        QVERIFY(openPrompt()->geometry().intersects(QRect(rowBox.center().x(), rowBox.bottom(), 1, 40)));
+        openPrompt()->setRoomName("新名字");
+        QCOMPARE(openPrompt()->nameLabel()->text(), QString("新名字"));
+        openPrompt()->setRoomName("月夜房");
         m_env->window.grab().save(QDir::temp().filePath("lobby-password.png"));
     }
 };
