@@ -1,5 +1,6 @@
 #include "platform/UrlLoader.h"
 
+#include <atomic>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -44,14 +45,33 @@ QByteArray trustedPem()
     return bundle.pem;
 }
 
+std::atomic<bool> shuttingDown{false};
+
+// Transfers in flight when the program ends are aborted and waited for, so no transfer thread
+// outlives the application object it reports to.
+void stopTransfers();
+
 QThreadPool& transferPool()
 {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(32);
+        qAddPostRoutine(stopTransfers);
         return p;
     }();
     return *pool;
+}
+
+void stopTransfers()
+{
+    shuttingDown = true;
+    transferPool().waitForDone();
+    shuttingDown = false;
+}
+
+int abortWhenShuttingDown(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return shuttingDown ? 1 : 0;
 }
 
 size_t collectBody(char* data, size_t size, size_t count, void* user)
@@ -91,6 +111,8 @@ UrlResult transfer(const QByteArray& url)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenShuttingDown);
 
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
@@ -151,7 +173,7 @@ void UrlLoader::load(const QString& url)
     transferPool().start([self, target] {
         const UrlResult result = transfer(target);
         // Handed to the UI thread, where the loader lives; dropped if the loader is gone by then.
-        if (QCoreApplication* app = QCoreApplication::instance())
+        if (QCoreApplication* app = QCoreApplication::instance(); app && !shuttingDown)
             QMetaObject::invokeMethod(
                 app, [self, result] { if (self) self->finish(result); }, Qt::QueuedConnection);
     });

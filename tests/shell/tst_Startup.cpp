@@ -5,10 +5,10 @@
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
-#include "app/shell/SplashView.h"
 #include "app/shell/main.h"
 #include "app/shell/quorvel.h"
 #include "platform/Device.h"
+#include "platform/ImageView.h"
 #include "platform/SlideTransition.h"
 
 class tst_Startup : public QObject {
@@ -50,10 +50,13 @@ private slots:
 
     void splashIsLetterboxedOnBlack()
     {
-        SplashView splash(":/Images/2015/loadbg.jpg");
+        QWidget window; // the application's black
+        window.setStyleSheet("background: black");
+        window.resize(640, 1136);
+        ImageView splash(":/Images/2015/loadbg.jpg", ImageView::Scale::Letterbox, &window);
         splash.resize(640, 1136);
         QCOMPARE(splash.pictureRect(), QRect(0, 88, 640, 960));
-        const QImage shot = splash.grab().toImage();
+        const QImage shot = window.grab().toImage();
         shot.save(QDir::temp().filePath("quorvel-splash.png"));
         QCOMPARE(QColor(shot.pixel(320, 10)), QColor(Qt::black));
         QVERIFY(QColor(shot.pixel(320, 500)) != QColor(Qt::black));

@@ -2,10 +2,12 @@
 
 #include <QTimer>
 
+#include "app/AppStyle.h"
+#include "app/Alert.h"
 #include "app/Size.h"
-#include "app/shell/SplashView.h"
 #include "app/shell/main.h"
 #include "platform/Device.h"
+#include "platform/ImageView.h"
 #include "platform/SlideTransition.h"
 
 quorvel::quorvel(Device* device, QWidget* parent)
@@ -13,9 +15,10 @@ quorvel::quorvel(Device* device, QWidget* parent)
     , m_device(device)
     , m_flipTrans(new SlideTransition(this))
     , m_bounceEasing(QEasingCurve::OutBounce)
-    , m_splash(new SplashView(QStringLiteral(":/Images/2015/loadbg.jpg"), this))
+    , m_splash(new ImageView(QStringLiteral(":/Images/2015/loadbg.jpg"), ImageView::Scale::Letterbox, this))
 {
     setObjectName(QStringLiteral("quorvel"));
+    AppStyle::install(this);
     setWindowTitle(QStringLiteral("狼人杀"));
     setAutoFillBackground(true);
     QPalette black = palette();
@@ -23,6 +26,7 @@ quorvel::quorvel(Device* device, QWidget* parent)
     setPalette(black);
     // The soft keyboard never resizes the application: its size is fixed once shown.
     m_device->attach(this);
+    Alert::setHost(this);
 }
 
 void quorvel::start()
@@ -32,10 +36,11 @@ void quorvel::start()
     // Let the splash reach the screen before the screens are built.
     QTimer::singleShot(0, this, [this] {
         init();
-        m_main = new views::main(this);
+        m_main = new views::main(m_device, this);
         m_main->setGeometry(rect());
         m_main->show();
         m_splash->hide();
+        m_main->view1_creationCompleteHandler();
         emit started();
         QTimer::singleShot(0, this, [this] { viewnavigatorapplication1_creationCompleteHandler(); });
     });

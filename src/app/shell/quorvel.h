@@ -5,7 +5,7 @@
 
 class Device;
 class SlideTransition;
-class SplashView;
+class ImageView;
 
 namespace views {
 class main;
@@ -37,6 +37,6 @@ private:
     Device* m_device;
     SlideTransition* m_flipTrans;
     QEasingCurve m_bounceEasing;
-    SplashView* m_splash;
+    ImageView* m_splash; // letterboxed over the window's black
     views::main* m_main = nullptr;
 };

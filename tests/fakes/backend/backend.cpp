@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QTextStream>
 
-#include "DemoData.h"
 #include "DemoLobby.h"
+#include "DemoRegistration.h"
 #include "DemoRoom.h"
+#include "DemoSignIn.h"
+#include "FakeHttpServer.h"
 #include "FakeLoudspeakerService.h"
 #include "FakeRtmpServer.h"
 #include "FakeWebService.h"
@@ -16,11 +18,13 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     QCommandLineParser options;
     options.addHelpOption();
     options.addOption({"data-dir", "Folder for the backend's throw-away CA.", "folder",
                        QDir::temp().filePath(QStringLiteral("quorvel-backend"))});
     options.addOption({"web-port", "Port of the web service (HTTPS).", "port", "47443"});
+    options.addOption({"download-port", "Port of the download host (HTTP).", "port", "47080"});
     options.addOption({"rtmp-port", "Port of the loudspeaker service and the voice relay (RTMP).", "port", "1935"});
     options.process(app);
 
@@ -30,14 +34,23 @@ int main(int argc, char** argv)
         return 1;
     }
     FakeWebService web;
-    web.setAnswer(QStringLiteral("ClientUser.GetLoginUserInfo_New"), [](const FakeRequest& request) {
-        return request.query("uk") == DemoData::userKey ? DemoData::userDocument() : QByteArray("nouser");
-    });
     DemoLobby::install(web);
+    DemoAccounts accounts; // the demo account and those registered while the backend runs
+    DemoRegistration::install(web, accounts);
+    DemoSignIn::install(web, accounts);
     if (!web.start(ca.certFile(), ca.keyFile(), options.value("web-port").toUShort())) {
         QTextStream(stderr) << "could not listen on the web-service port\n";
         return 1;
     }
+    // The download host: the version file names the client's own version, so no prompt.
+    FakeHttpServer download;
+    download.setHandler([](const FakeRequest& request) {
+        if (request.path == "/version.txt")
+            return FakeReply{200, QCoreApplication::applicationVersion().toUtf8()};
+        return FakeReply{404, "not found"};
+    });
+    if (!download.start(QString(), QString(), options.value("download-port").toUShort()))
+        QTextStream(stderr) << "could not listen on the download port\n";
     // Demo room servers: rooms 1 and 2 are open, room 3 asks for the password "888".
     for (const auto& [id, password] : {std::pair{1, ""}, std::pair{2, ""}, std::pair{3, "888"}}) {
         auto* room = new DemoRoom(id, QString::fromLatin1(password), &app);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class DemoAccounts;
+class FakeWebService;
+
+// Sign-in on the local backend: "ClientUser.Login_New" checks the account and password against
+// the known accounts and answers the user document (key "DEMOKEY" + the user's id), the refresh
+// answers it for a known key, nobody sits in an unfinished game, and three news items are up.
+namespace DemoSignIn {
+void install(FakeWebService& web, DemoAccounts& accounts);
+// The key a user of the backend signs in with.
+QString userKey(int id);
+} // namespace DemoSignIn
