@@ -1,11 +1,9 @@
 #include "lobby/homephone.h"
 
-#include <QDomDocument>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/Alert.h"
 #include "app/FirstView.h"
