@@ -1,49 +1,18 @@
 #include "room/RoomPrompts.h"
 
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
+#include "app/Alert.h"
+#include "app/Global.h"
 
-#include "platform/Timer.h"
-
-namespace {
-
-QMessageBox* makeBox(QWidget* parent, const QString& title, const QString& message)
+RoomPrompts RoomPrompts::standard()
 {
-    auto* box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(title);
-    box->setText(message);
-    // Unanswered boxes close by themselves after five one-second ticks, calling nobody.
-    auto* autoClose = new Timer(1000, 5, box);
-    QObject::connect(autoClose, &Timer::timerComplete, box, [box] {
-        box->disconnect();
-        box->close();
-    });
-    autoClose->start();
-    return box;
-}
-
-} // namespace
-
-RoomPrompts RoomPrompts::standard(QWidget* parent)
-{
-    QPointer<QWidget> owner(parent);
     RoomPrompts prompts;
-    prompts.alert = [owner](const QString& message) {
-        makeBox(owner, QStringLiteral("系统提示"), message)->show();
-    };
-    prompts.show = [owner](const QString& message) { makeBox(owner, QString(), message)->show(); };
-    prompts.ask = [owner](const QString& message, const QString& title, std::function<void(bool)> answered) {
-        QMessageBox* box = makeBox(owner, title, message);
-        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        QObject::connect(box, &QMessageBox::buttonClicked, box, [box, answered](QAbstractButton* button) {
+    prompts.alert = [](const QString& message) { Global::alert(message); };
+    prompts.show = [](const QString& message) { Alert::show(message); };
+    prompts.ask = [](const QString& message, const QString& title, std::function<void(bool)> answered) {
+        Alert::show(message, title, Alert::alertYesOrNo, nullptr, [answered](const AlertEvent& event) {
             if (answered)
-                answered(box->standardButton(button) == QMessageBox::Yes);
+                answered(event.type == Alert::YES);
         });
-        box->show();
     };
     return prompts;
 }

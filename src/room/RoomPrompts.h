@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // The message boxes the room screen shows. They sit behind functions so the application's own
 // message box can be put in and tests can answer them.
 struct RoomPrompts {
@@ -17,6 +15,7 @@ struct RoomPrompts {
     // (true for yes), never when the box closed by itself.
     std::function<void(const QString& message, const QString& title, std::function<void(bool yes)> answered)> ask;
 
-    // Non-modal plain-text boxes over `parent`, each closing itself after 5 seconds.
-    static RoomPrompts standard(QWidget* parent);
+    // The application's message boxes (Global::alert and Alert::show), over the application
+    // window like every box without a parent.
+    static RoomPrompts standard();
 };

@@ -18,6 +18,7 @@
 #include "room/RoomNoticeHandlers.h"
 #include "room/RoomRecord.h"
 #include "room/RoomSeatHandlers.h"
+#include "seats/GameAudio.h"
 
 Q_LOGGING_CATEGORY(lcRoom, "quorvel.room")
 
@@ -36,13 +37,14 @@ roomphone::roomphone(QWidget* parent)
     , m_publicLog(new RoomLog(this))
     , m_teamLog(new RoomLog(this))
     , m_controls(this, m_publicLog, m_teamLog)
-    , m_prompts(RoomPrompts::standard(this))
+    , m_prompts(RoomPrompts::standard())
     , m_entry(std::make_unique<RoomEntryHandlers>(*this))
     , m_leave(std::make_unique<RoomLeaveHandlers>(*this))
     , m_notices(std::make_unique<RoomNoticeHandlers>(*this))
     , m_seats(std::make_unique<RoomSeatHandlers>(*this))
 {
     setObjectName(QStringLiteral("roomphone"));
+    m_operations.closeVoice = [] { GameAudio::Close(); };
     setAutoFillBackground(true);
     QPalette table = palette();
     table.setColor(QPalette::Window, QColor(0x10, 0x18, 0x20));

@@ -1,0 +1,75 @@
+// The local backend's demo room, entered by the room screen over the real protocol.
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include "DemoData.h"
+#include "DemoRoom.h"
+#include "RoomTestKit.h"
+
+using namespace RoomTestKit;
+
+class tst_DemoRoom : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // A room number whose port (19820 + number) is free right now.
+    static int freeRoomNumber()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0) || probe.serverPort() <= 19820)
+            return -1;
+        return probe.serverPort() - 19820;
+    }
+
+private slots:
+    void init()
+    {
+        signIn(m_dir);
+        GlobalObject::setUserKey(QString::fromLatin1(DemoData::userKey));
+    }
+    void cleanup() { GlobalObject::tearDown(); }
+
+    void enterSitAndChat()
+    {
+        const int number = freeRoomNumber();
+        QVERIFY(number > 0);
+        DemoRoom demo(number, QString());
+        QVERIFY(demo.start());
+        roomphone room;
+        Prompts prompts;
+        prompts.install(room);
+        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
+        QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
+        QCOMPARE(room.state().roomusers.size(), 4);
+        QVERIFY(room.state().UserInfo);
+        QCOMPARE(RoomState::position(*room.state().UserInfo), 0);
+        QVERIFY(!room.controls().btnReady->isHidden());
+
+        QTest::mouseClick(room.controls().btnReady, Qt::LeftButton);
+        QTRY_COMPARE(demo.server()->commands(), (QStringList{"INROOM", "READY"}));
+        QCOMPARE(demo.server()->received().last().message.value("data"), QJsonValue("10001"));
+        QVERIFY(room.ToHall());
+        QTRY_COMPARE(demo.server()->commands().last(), QStringLiteral("CLOSE"));
+        QVERIFY(demo.server()->scriptErrors().isEmpty());
+    }
+
+    void wrongPasswordGoesBackToTheLobby()
+    {
+        const int number = freeRoomNumber();
+        QVERIFY(number > 0);
+        DemoRoom demo(number, QStringLiteral("888"));
+        QVERIFY(demo.start());
+        roomphone room;
+        Prompts prompts;
+        prompts.install(room);
+        QSignalSpy hall(&room, &roomphone::hallRequested);
+        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}, {"Password", "123"}}));
+        QTRY_COMPARE(hall.size(), 1);
+        QCOMPARE(prompts.alerts, QStringList{"房间密码错误，无法进入房间！"});
+    }
+};
+
+QTEST_MAIN(tst_DemoRoom)
+#include "tst_DemoRoom.moc"
