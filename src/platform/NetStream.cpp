@@ -76,9 +76,19 @@ void NetStream::attachAudio(Microphone* microphone)
 
 void NetStream::publish(const QString& name, const QString& type)
 {
+    // Publishing again on the same stream: end the last publication first, as a server takes
+    // one per stream.
+    const bool again = !m_publishName.isEmpty();
     m_publishName = name;
     m_audioClock = 0;
-    whenCreated([this, name, type] { command(QStringLiteral("publish"), {AmfValue::string(name), AmfValue::string(type)}); });
+    if (again && m_publishing && m_microphone)
+        m_microphone->release(this);
+    m_publishing = false;
+    whenCreated([this, name, type, again] {
+        if (again)
+            command(QStringLiteral("closeStream"), {});
+        command(QStringLiteral("publish"), {AmfValue::string(name), AmfValue::string(type)});
+    });
 }
 
 void NetStream::play(const QString& name)

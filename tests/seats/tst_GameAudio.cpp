@@ -158,7 +158,13 @@ private slots:
         QVERIFY(GameAudio::Publish(1));
         QCOMPARE(GameAudio::PublishStream(), stream);
         QTRY_COMPARE(callsNamed("publish"), QStringList({"stream42", "stream42"}));
+        QTRY_VERIFY(mic->capturing());
+        // Publishing while already publishing ends the last publication first.
+        QVERIFY(GameAudio::Publish(1));
+        QTRY_COMPARE(callsNamed("publish").size(), 3);
+        QCOMPARE(callsNamed("closeStream").size(), 2);
         QCOMPARE(callsNamed("createStream").size(), 1);
+        QTRY_VERIFY(mic->capturing());
     }
 
     void playsOneStreamAtATime()
