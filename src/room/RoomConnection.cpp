@@ -44,23 +44,22 @@ bool RoomConnection::connecting() const
                         m_socket->state() == QAbstractSocket::ConnectingState);
 }
 
-bool RoomConnection::send(const QString& jsonText)
+RoomConnection::SendResult RoomConnection::send(const QString& jsonText)
 {
     // A socket still connecting would buffer the bytes and send them ahead of the entry
     // request, so only a connected link takes a frame.
     if (!connected())
-        return false;
+        return SendResult::NotConnected;
     const std::optional<QByteArray> frame = RoomFrameCodec::encode(jsonText);
     if (!frame) {
         qCWarning(lcRoomConnection) << "message too large for a frame, not sent";
-        return false;
+        return SendResult::TooLarge;
     }
     const qint64 written = m_socket->write(*frame);
     if (written != frame->size())
-        return false;
+        return SendResult::WriteFailed;
     m_socket->flush();
-    m_bytesWritten += written;
-    return true;
+    return SendResult::Sent;
 }
 
 void RoomConnection::onReadyRead()

@@ -30,13 +30,9 @@ public:
     void close();
     bool connected() const;
     bool connecting() const;
-    // Writes one message as one frame. False when it could not be written (no link, a message
-    // too large for five digits, a failed write); nothing is queued.
-    bool send(const QString& jsonText);
-
-    // Bytes the client has written since creation, frames included (the benchmark and tests
-    // read it).
-    qint64 bytesWritten() const { return m_bytesWritten; }
+    enum class SendResult { Sent, NotConnected, TooLarge, WriteFailed };
+    // Writes one message as one frame; nothing is queued.
+    SendResult send(const QString& jsonText);
 
 signals:
     void connectedToServer();
@@ -56,5 +52,4 @@ private:
     // Bumped whenever the link is opened or dropped, so a reader that dispatched into a handler
     // can tell that its stream is gone.
     quint64 m_generation = 0;
-    qint64 m_bytesWritten = 0;
 };

@@ -146,13 +146,21 @@ void roomphone::fooCommand(const QString& text)
     // After the room was torn down nothing is sent and nothing reconnects.
     if (!m_socket)
         return;
-    if (m_socket->send(text))
+    switch (m_socket->send(text)) {
+    case RoomConnection::SendResult::Sent:
         return;
-    // A failed write enters the room again from scratch; the message is lost. An attempt
-    // already under way is left to finish rather than started twice.
-    if (m_socket->connecting())
+    case RoomConnection::SendResult::TooLarge:
+        // Five digits cannot frame it; the link itself is sound, so only this message is lost.
+        AddMessage(QStringLiteral("消息过长，无法发送！"));
         return;
-    fooConnect();
+    case RoomConnection::SendResult::NotConnected:
+    case RoomConnection::SendResult::WriteFailed:
+        // A failed write enters the room again from scratch; the message is lost. An attempt
+        // already under way is left to finish rather than started twice.
+        if (!m_socket->connecting())
+            fooConnect();
+        return;
+    }
 }
 
 void roomphone::onMessage(const QByteArray& json)

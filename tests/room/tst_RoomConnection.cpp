@@ -258,18 +258,42 @@ private slots:
         QCOMPARE(server->commands(), QStringList{"INROOM"});
     }
 
+    void refusalActsAlone_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("back to the lobby") << "HADIN" << QStringList{"INROOM", "CLOSE"};
+        QTest::newRow("no such user: the link closes") << "NOUSER" << QStringList{"INROOM"};
+    }
     void refusalActsAlone()
     {
-        QSignalSpy hall(room.get(), &roomphone::hallRequested);
-        server->on("INROOM", [this](const FakeRoomFrame&) {
-            server->sendRaw(FakeRoomServer::frame("INROOM", "HADIN") + koufen(7));
+        QFETCH(QString, word);
+        QFETCH(QStringList, sent);
+        QSignalSpy gone(server.get(), &FakeRoomServer::clientDisconnected);
+        server->on("INROOM", [this, word](const FakeRoomFrame&) {
+            server->sendRaw(FakeRoomServer::frame("INROOM", word) + koufen(7));
         });
         room->Show(roomFor(*server));
-        QTRY_COMPARE(hall.size(), 1);
-        QTRY_COMPARE(server->received().size(), 2);
-        QCOMPARE(server->commands(), (QStringList{"INROOM", "CLOSE"}));
-        QCOMPARE(server->received().last().message.value("data").toString(QStringLiteral("?")), QString());
+        QTRY_COMPARE(gone.size(), 1);
+        QCOMPARE(server->commands(), sent);
+        QCOMPARE(prompts.alerts.size(), 1);
         QCOMPARE(countLine(room->publicLog(), koufenLine(7)), 0);
+    }
+
+    void oversizeMessageIsRefusedAlone()
+    {
+        enter();
+        QString noise;
+        quint32 x = 7;
+        for (int i = 0; i < 200000; ++i) {
+            x = x * 1103515245u + 12345u;
+            noise.append(QChar(0x4E00 + (x >> 16) % 2000));
+        }
+        room->sendCommand("PUBLICMESSAGE", noise);
+        QCOMPARE(room->publicLog()->lines().first(), QStringLiteral("消息过长，无法发送！"));
+        room->sendCommand("PUBLICMESSAGE", "short");
+        QTRY_COMPARE(server->commands(), (QStringList{"INROOM", "PUBLICMESSAGE"}));
+        QCOMPARE(server->connections(), 1);
     }
 
     void lastWordsSetTheStatusFirst_data()
