@@ -23,6 +23,10 @@ void Device::attach(QWidget* window)
 
 void Device::exit(int code)
 {
+    if (m_exitHandler) {
+        m_exitHandler(code);
+        return;
+    }
     QCoreApplication::exit(code);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 
 class QWidget;
@@ -19,6 +21,8 @@ public:
     bool keepAwake() const { return m_keepAwake; }
     // Ends the program at once with `code`.
     void exit(int code);
+    // Replaces the ending of the program (tests); an empty handler restores it.
+    void setExitHandler(std::function<void(int code)> handler) { m_exitHandler = std::move(handler); }
 
 signals:
     void backKey();
@@ -29,4 +33,5 @@ protected:
 private:
     QWidget* m_window = nullptr;
     bool m_keepAwake = false;
+    std::function<void(int)> m_exitHandler;
 };

@@ -40,6 +40,7 @@ main::main(Device* device, QWidget* parent)
     connect(m_device, &Device::backKey, this, &main::view1_backKeyPressedHandler);
     connect(m_room, &roomphone::hallRequested, this, &main::showLobby);
     connect(m_room, &roomphone::loginRequested, this, &main::showLogin);
+    connect(m_mianban, &mianban::exitRequested, m_device, &Device::exit);
 }
 
 QWidget* main::loginview() const { return m_login; }

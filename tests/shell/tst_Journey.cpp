@@ -1,0 +1,107 @@
+// needs: keyring
+#include <QLineEdit>
+#include <QtTest>
+
+#include "DemoLobby.h"
+#include "DemoRegistration.h"
+#include "DemoRoom.h"
+#include "DemoSignIn.h"
+#include "FakeHttpServer.h"
+#include "FakeWebService.h"
+#include "TestCa.h"
+#include "app/AppConfig.h"
+#include "app/Global.h"
+#include "app/GlobalObject.h"
+#include "app/Size.h"
+#include "app/shell/main.h"
+#include "app/shell/quorvel.h"
+#include "lobby/homephone.h"
+#include "login/login.h"
+#include "platform/Device.h"
+#include "platform/ImageView.h"
+#include "platform/Loose.h"
+#include "app/MyLabel.h"
+#include "room/RoomRecord.h"
+#include "room/roomphone.h"
+#include "skins/SkinList.h"
+
+// A player's first minutes against the local backend, through the real window: the sign-in
+// screen, the lobby with its rooms, and a seat at a demo table. Each stop is saved as a picture.
+class tst_Journey : public QObject {
+    Q_OBJECT
+private slots:
+    void signInThenEnterARoom()
+    {
+        TestCa ca;
+        QVERIFY(ca.ok());
+        FakeWebService web;
+        DemoAccounts accounts;
+        DemoLobby::install(web);
+        DemoRegistration::install(web, accounts);
+        DemoSignIn::install(web, accounts);
+        QVERIFY(web.start(ca.certFile(), ca.keyFile()));
+        FakeHttpServer download;
+        download.setHandler([](const FakeRequest&) { return FakeReply{200, "1.0.0"}; });
+        QVERIFY(download.start());
+        DemoRoom room(1, QString());
+        if (!room.start())
+            QSKIP("the demo room's port is taken on this machine");
+
+        QTemporaryDir data;
+        AppConfig config;
+        config.webHost = web.host();
+        config.downloadHost = download.hostAndPort();
+        config.extraCaFile = ca.caFile();
+        config.dataDir = data.path();
+        AppConfig::setCurrent(config);
+        QCoreApplication::setApplicationVersion("1.0.0");
+
+        Device device;
+        quorvel app(&device);
+        app.setFixedSize(640, 960);
+        app.show();
+        QSignalSpy started(&app, &quorvel::started);
+        app.start();
+        QVERIFY(started.wait(5000));
+        views::main* view = app.firstView();
+        login* signIn = view->loginScreen();
+        QVERIFY(signIn->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->loginScreen()->newslabel()->text().isEmpty(), 20000);
+        save(app, "signin");
+
+        QTest::keyClicks(signIn->txtun(), "demo");
+        QTest::keyClicks(signIn->txtpwd(), "demo123");
+        QTest::mouseClick(signIn->btnLogin(), Qt::LeftButton, {}, signIn->btnLogin()->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(view->homeview()->isVisible(), 20000);
+        QVERIFY(!signIn->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->lobbyScreen()->rooms().isEmpty(), 20000);
+        QTest::qWait(300);
+        save(app, "lobby");
+
+        // The first row of the list is demo room 1: open, any level.
+        int row = -1;
+        const auto rooms = view->lobbyScreen()->rooms();
+        for (int i = 0; i < rooms.size(); ++i)
+            if (Loose::asText(rooms[i]->value("ID")) == "1")
+                row = i;
+        QVERIFY(row >= 0);
+        QWidget* item = view->lobbyScreen()->roomgroup()->itemWidget(row);
+        QVERIFY(item);
+        QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+        QTRY_VERIFY_WITH_TIMEOUT(view->roomview()->isVisible(), 20000);
+        QTest::qWait(1000);
+        save(app, "room");
+
+        GlobalObject::tearDown();
+        Global::tearDown();
+    }
+
+private:
+    static void save(QWidget& window, const char* name)
+    {
+        window.grab().save(QDir::temp().filePath(QString("quorvel-journey-%1.png").arg(name)));
+    }
+};
+
+QTEST_MAIN(tst_Journey)
+#include "tst_Journey.moc"
