@@ -1,0 +1,284 @@
+#include <QJsonObject>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/AppConfig.h"
+#include "app/GlobalObject.h"
+#include "app/MyLabel.h"
+#include "app/Size.h"
+#include "app/User.h"
+#include "platform/SharedObject.h"
+#include "seats/RoomUser_ShuPing.h"
+#include "skins/SkinButton.h"
+
+namespace {
+
+QJsonObject seat(const QVariant& userId, bool male = true, const QString& version = "3", const QString& level = "0")
+{
+    return QJsonObject{{"UserID", QJsonValue::fromVariant(userId)},
+                       {"Position", 12},
+                       {"Alive", true},
+                       {"IsMaster", false},
+                       {"JingZhang", false},
+                       {"TuoGuan", false},
+                       {"HadLeft", false},
+                       {"User", QJsonObject{{"NickName", "阿狼"}, {"Sex", male}, {"LastLiveTime", version},
+                                            {"UserLevel", level}}}};
+}
+
+const QJsonObject openRoom{{"Hide", "false"}, {"Step", 0}};
+
+} // namespace
+
+class tst_RoomUser_ShuPing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        GlobalObject::tearDown();
+        AppConfig config;
+        config.dataDir = m_dir.path();
+        config.webHost = "127.0.0.1:1"; // nothing listens: every picture fails to load
+        AppConfig::setCurrent(config);
+        GlobalObject::setWebHost(config.webHost);
+        Size::setClient(640, 960);
+    }
+    void cleanup() { GlobalObject::tearDown(); }
+
+    void newTileIsEmpty()
+    {
+        RoomUser_ShuPing tile;
+        QCOMPARE(tile.Position(), 0);
+        QCOMPARE(tile.show(), false);
+        QVERIFY(!tile.userinfo());
+        QCOMPARE(tile.positionLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(tile.size(), QSize(120, 130));
+        QSignalSpy changes(&tile, &RoomUser_ShuPing::propertyChange);
+        tile.setPosition(0);
+        QCOMPARE(changes.count(), 0);
+        tile.setPosition(7);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.first().first().toString(), QStringLiteral("Position"));
+        QCOMPARE(tile.positionLabel()->text(), QStringLiteral("7"));
+    }
+
+    void roleIcon_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("picture");
+        for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 21, 30, 31, 32, 33, 34, 35})
+            QTest::addRow("role %d", code) << code << true << true;
+        QTest::newRow("none") << 0 << false << false;
+        for (int code : {11, 17, 20, 22, 29, 36, -1})
+            QTest::addRow("no picture %d", code) << code << true << false;
+    }
+    void roleIcon()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, visible);
+        QFETCH(bool, picture);
+        RoomUser_ShuPing tile;
+        tile.BiaoZhuShenFen(7);
+        tile.BiaoZhuShenFen(code);
+        QCOMPARE(!tile.imgIdentity->isHidden(), visible);
+        QCOMPARE(!tile.imgIdentity->pixmap().isNull(), picture);
+        if (picture)
+            QCOMPARE(tile.imgIdentity->pixmap().toImage(), RoomUser_ShuPing::identityPicture(code).toImage());
+    }
+
+    void avatarChoice_data()
+    {
+        QTest::addColumn<QJsonObject>("room");
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("male");
+        QTest::addColumn<bool>("requested");
+        QTest::addColumn<QString>("source");
+        const QJsonObject hidden{{"Hide", "true"}, {"Step", 0}};
+        QTest::newRow("hidden room, man") << hidden << false << "3" << true << false << "avatarboy";
+        QTest::newRow("hidden room, woman") << hidden << false << "3" << false << false << "avatargirl";
+        QTest::newRow("saving traffic") << openRoom << true << "3" << false << false << "avatargirl";
+        QTest::newRow("no own picture") << openRoom << false << "0" << true << false << "avatarboy";
+        // Nothing listens on the web host: the failed load brings the default picture.
+        QTest::newRow("failed load, woman") << openRoom << false << "3" << false << true << "avatargirl";
+    }
+    void avatarChoice()
+    {
+        QFETCH(QJsonObject, room);
+        QFETCH(bool, saving);
+        QFETCH(QString, version);
+        QFETCH(bool, male);
+        QFETCH(bool, requested);
+        QFETCH(QString, source);
+        GlobalObject::GlobalSO()->setValue("SLL", saving);
+        RoomUser_ShuPing tile;
+        tile.setPosition(12);
+        QSignalSpy asked(&tile, &RoomUser_ShuPing::avatarRequested);
+        tile.Show(seat(42, male, version), {}, room);
+        QCOMPARE(asked.count(), requested ? 1 : 0);
+        QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), source, 15000);
+        QVERIFY(!tile.avatar->pixmap().isNull());
+        if (room.value("Hide") == "true") {
+            QCOMPARE(tile.txtnick->text(), QStringLiteral("12号玩家"));
+            QCOMPARE(tile.userinfo()->value("User").toObject().value("NickName").toString(), QStringLiteral("12号玩家"));
+        }
+    }
+
+    void avatarAddressIsEncoded()
+    {
+        GlobalObject::setWebHost("web.example");
+        QCOMPARE(RoomUser_ShuPing::avatarUrl(seat(42, true, "1765900000")),
+                 QStringLiteral("https://web.example/Game/Images/avatar/42.png?t=1765900000"));
+        // A record from the server cannot climb out of the avatar folder or add to the query.
+        QCOMPARE(RoomUser_ShuPing::avatarUrl(seat("../x?y#", true, "1&a=b")),
+                 QStringLiteral("https://web.example/Game/Images/avatar/..%2Fx%3Fy%23.png?t=1%26a%3Db"));
+    }
+
+    void avatarLoadsOncePerPlayer()
+    {
+        RoomUser_ShuPing tile;
+        QSignalSpy asked(&tile, &RoomUser_ShuPing::avatarRequested);
+        tile.Show(seat(42), {}, openRoom);
+        tile.Show(seat(42, true, "9"), {}, openRoom);
+        QCOMPARE(asked.count(), 1);
+        // Another player on an occupied seat is fetched even without a picture of his own.
+        tile.Show(seat(43, false, "0"), {}, openRoom);
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.last().first().toString(),
+                 QStringLiteral("https://127.0.0.1:1/Game/Images/avatar/43.png?t=0"));
+        QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), QStringLiteral("avatargirl"), 15000);
+    }
+
+    void stateIcons_data()
+    {
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("alive");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<quint32>("colour");
+        QTest::addColumn<bool>("out");
+        QTest::newRow("plain, waiting") << "0" << false << 0 << 0xFFFFFFu << false;
+        QTest::newRow("vip, out in game") << "1" << false << 2 << 0xFF0000u << true;
+        QTest::newRow("vip alive") << "3" << true << 2 << 0xFF0000u << false;
+    }
+    void stateIcons()
+    {
+        QFETCH(QString, level);
+        QFETCH(bool, alive);
+        QFETCH(int, step);
+        QFETCH(quint32, colour);
+        QFETCH(bool, out);
+        GlobalObject::GlobalSO()->setValue("SLL", true);
+        RoomUser_ShuPing tile;
+        QJsonObject record = seat(42, true, "3", level);
+        record["Alive"] = alive;
+        record["IsMaster"] = true;
+        record["JingZhang"] = true;
+        tile.Show(record, {}, QJsonObject{{"Hide", "false"}, {"Step", step}});
+        QCOMPARE(tile.txtnick->color(), colour);
+        QCOMPARE(tile.txtnick->text(), QStringLiteral("阿狼"));
+        QCOMPARE(!tile.imgOut->isHidden(), out);
+        QVERIFY(!tile.imgMaster->isHidden());
+        QVERIFY(!tile.imgJingZhang->isHidden());
+        QVERIFY(!tile.avatar->isHidden());
+    }
+
+    void hideEmptiesTheSeat_data()
+    {
+        QTest::addColumn<QString>("viewerLevel");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("takeSeat");
+        QTest::newRow("vip, waiting") << "1" << 0 << true;
+        QTest::newRow("no vip, waiting") << "0" << 0 << false;
+        QTest::newRow("vip, in game") << "1" << 3 << false;
+    }
+    void hideEmptiesTheSeat()
+    {
+        QFETCH(QString, viewerLevel);
+        QFETCH(int, step);
+        QFETCH(bool, takeSeat);
+        GlobalObject::LoginUser()->setUserLevel(viewerLevel);
+        GlobalObject::GlobalSO()->setValue("SLL", true);
+        RoomUser_ShuPing tile;
+        QJsonObject record = seat(42);
+        record["IsMaster"] = true;
+        tile.Show(record, {}, openRoom);
+        tile.BiaoZhuShenFen(5);
+        tile.ShowFaYan();
+        tile.btnAi->show();
+        tile.btnVote->show();
+        tile.Hide(step);
+        QVERIFY(!tile.userinfo());
+        QVERIFY(tile.avatar->isHidden());
+        QVERIFY(tile.avatar->pixmap().isNull());
+        QCOMPARE(tile.txtnick->text(), QString());
+        for (QLabel* icon : {tile.imgIdentity, tile.imgMaster, tile.swfshuohua, tile.imgOut, tile.imgJingZhang})
+            QVERIFY(icon->isHidden());
+        QCOMPARE(!tile.btnZhanWei->isHidden(), takeSeat);
+        QVERIFY(tile.btnVote->isHidden());
+        QVERIFY(!tile.btnAi->isHidden()); // keeps its state
+        tile.Show(record, {}, openRoom);
+        QVERIFY(tile.btnZhanWei->isHidden());
+    }
+
+    void tapAsksForThePanelUnlessOnAButton()
+    {
+        GlobalObject::GlobalSO()->setValue("SLL", true);
+        RoomUser_ShuPing tile;
+        tile.setPosition(4);
+        tile.Show(seat(42), {}, openRoom);
+        tile.btnVote->show();
+        tile.setVisible(true); // `show` is the seat's own member
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QSignalSpy panel(&tile, &RoomUser_ShuPing::ShowUserAction);
+        QSignalSpy vote(&tile, &RoomUser_ShuPing::voteRequested);
+        QTest::mouseClick(tile.btnVote, Qt::LeftButton);
+        QCOMPARE(vote.count(), 1);
+        QCOMPARE(vote.first().at(1).toInt(), 4);
+        QCOMPARE(panel.count(), 0);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(panel.count(), 1);
+        QCOMPARE(panel.first().first().toInt(), 4);
+        // The action column only holds the shown buttons: one stands in the middle of the tile.
+        QCOMPARE(tile.btnVote->mapTo(&tile, QPoint(0, 0)).y() + tile.btnVote->height() / 2, tile.height() / 2);
+    }
+
+    void sharedHandlerForSupportAndMaster()
+    {
+        RoomUser_ShuPing tile;
+        tile.setPosition(9);
+        tile.btnHun->show();
+        tile.btnZhu->show();
+        tile.setVisible(true); // `show` is the seat's own member
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QSignalSpy chosen(&tile, &RoomUser_ShuPing::zhiChiRequested);
+        QTest::mouseClick(tile.btnHun, Qt::LeftButton);
+        QTest::mouseClick(tile.btnZhu, Qt::LeftButton);
+        QCOMPARE(chosen.count(), 2);
+    }
+
+    void rendersAsASeat()
+    {
+        GlobalObject::GlobalSO()->setValue("SLL", true);
+        RoomUser_ShuPing tile;
+        tile.setPosition(3);
+        QJsonObject record = seat(42, false, "3", "2");
+        record["IsMaster"] = true;
+        record["JingZhang"] = true;
+        tile.Show(record, {}, openRoom);
+        tile.BiaoZhuShenFen(4);
+        tile.ShowFaYan();
+        const QImage shot = tile.grab().toImage();
+        QVERIFY(shot.save(QDir::temp().filePath("quorvel-seat-tile.png")));
+        QVERIFY(shot.pixelColor(60, 60) != shot.pixelColor(2, 128));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(tst_RoomUser_ShuPing)
+#include "tst_RoomUser_ShuPing.moc"
