@@ -8,6 +8,8 @@
 #include "app/User.h"
 #include "platform/AudioPlayback.h"
 #include "platform/Microphone.h"
+#include "platform/NetConnection.h"
+#include "platform/NetStream.h"
 #include "platform/SharedObject.h"
 #include "seats/GameAudio.h"
 
@@ -110,17 +112,23 @@ private slots:
     {
         Microphone::setTestSources({{"Tone 1000 Hz", 1000, QString(), false}});
         connectVoice();
-        QVERIFY(GameAudio::Publish(1, 0, 50));
-        QTRY_VERIFY_WITH_TIMEOUT(m_streamCodes.contains("NetStream.Publish.Start"), 10000);
 
+        // The listener is there before the speaker starts: a Speex decoder that joins a pure
+        // tone half way never settles, which says nothing about the stream.
         const QString out = m_dir.filePath("heard.raw");
         QProcess player;
         player.setProcessChannelMode(QProcess::MergedChannels);
-        player.start(ffmpeg(), QStringList{"-hide_banner", "-loglevel", "error", "-analyzeduration", "1000000"}
+        // The reference decoder (libspeex) rather than ffmpeg's own.
+        player.start(ffmpeg(), QStringList{"-hide_banner", "-loglevel", "error", "-analyzeduration", "1000000",
+                                           "-c:a", "libspeex"}
                                    + ffmpegSource("stream42").mid(0, 6) + QStringList{"-i"}
                                    + ffmpegSource("stream42").mid(6)
                                    + QStringList{"-t", "2", "-f", "s16le", "-ac", "1", "-ar", "16000", "-y", out});
         QVERIFY(player.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(m_nginx->errorLog().contains("play: name='stream42'"), 10000);
+
+        QVERIFY(GameAudio::Publish(1, 0, 50));
+        QTRY_VERIFY_WITH_TIMEOUT(m_streamCodes.contains("NetStream.Publish.Start"), 10000);
         // Our client keeps publishing while the event loop runs.
         QTRY_VERIFY_WITH_TIMEOUT(player.state() == QProcess::NotRunning, 30000);
         QVERIFY2(player.exitCode() == 0, player.readAll().constData());
@@ -132,10 +140,37 @@ private slots:
         QVector<qint16> samples(bytes.size() / 2);
         std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
         samples = samples.mid(3200);  // past the decoder's start-up
-        QVERIFY(rms(samples) > 1000);
+        // The tone's level (amplitude 12000) survives the trip.
+        QVERIFY2(rms(samples) > 6000 && rms(samples) < 11000, qPrintable(QString::number(rms(samples))));
         const double f = dominantFrequency(samples, 16000);
         QVERIFY2(std::abs(f - 1000) <= 15, qPrintable(QString::number(f)));
         QVERIFY(GameAudio::Publish(0));
+    }
+
+    void ourOwnPlayerHearsOurTone()
+    {
+        Microphone::setTestSources({{"Tone 700 Hz", 700, QString(), false}});
+        connectVoice();
+        QObject owner;
+        auto* listener = new NetConnection(&owner);
+        listener->connect(QString("rtmp://127.0.0.1:%1/quorvelvideo/123").arg(m_nginx->port()));
+        QTRY_VERIFY(listener->connected());
+        auto* stream = new NetStream(listener, &owner);
+        auto* playback = new AudioPlayback(&owner);
+        playback->setOutputEnabled(false);
+        playback->attach(stream);
+        QVector<qint16> heard;
+        connect(playback, &AudioPlayback::decoded, this, [&](const QVector<qint16>& s) { heard += s; });
+        QStringList codes;
+        connect(stream, &NetStream::netStatus, this, [&](const AmfValue& i) { codes << i.property("code").toString(); });
+        stream->play("stream42");
+        QTRY_VERIFY_WITH_TIMEOUT(codes.contains("NetStream.Play.Start"), 10000);
+        QVERIFY(GameAudio::Publish(1, 0, 50));
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 16000 * 2, 20000);
+        const QVector<qint16> steady = heard.mid(3200);
+        QVERIFY2(rms(steady) > 6000 && rms(steady) < 11000, qPrintable(QString::number(rms(steady))));
+        const double f = dominantFrequency(steady, 16000);
+        QVERIFY2(std::abs(f - 700) <= 15, qPrintable(QString::number(f)));
     }
 
     void streamThatFfmpegPublishesIsPlayedAndDecoded()
