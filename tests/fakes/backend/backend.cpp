@@ -51,9 +51,9 @@ int main(int argc, char** argv)
     });
     if (!download.start(QString(), QString(), options.value("download-port").toUShort()))
         QTextStream(stderr) << "could not listen on the download port\n";
-    // Demo room servers: rooms 1 and 2 are open, room 3 asks for the password "888".
-    for (const auto& [id, password] : {std::pair{1, ""}, std::pair{2, ""}, std::pair{3, "888"}}) {
-        auto* room = new DemoRoom(id, QString::fromLatin1(password), &app);
+    // A demo room server for each room of the demo lobby; room 3 asks for the password "888".
+    for (int id = 1; id <= 6; ++id) {
+        auto* room = new DemoRoom(id, id == 3 ? QStringLiteral("888") : QString(), &app);
         if (!room->start())
             QTextStream(stderr) << "could not listen for demo room " << id << "\n";
     }
