@@ -1,110 +1,379 @@
 #include "room/RoomControls.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/Size.h"
+#include "room/RoomBackdrop.h"
 #include "room/RoomLog.h"
 
 namespace {
 
-QPushButton* button(QWidget* screen, const char* name, const QString& caption, bool shown)
+int W(double units) { return Size::GetWidth(units); }
+int H(double units) { return Size::GetHeight(units); }
+
+const QColor translucentWhite(255, 255, 255, 77);
+
+template <typename T>
+T* named(T* widget, const char* name)
 {
-    auto* b = new QPushButton(caption, screen);
-    b->setObjectName(QLatin1String(name));
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+MyLabel* label(QWidget* parent, const char* name, const QString& text, quint32 color, int fontSize)
+{
+    auto* l = named(new MyLabel(parent), name);
+    l->setText(text);
+    l->setColor(color);
+    l->setFontSize(fontSize);
+    return l;
+}
+
+SkinButton* barButton(QWidget* row, const char* name, const QString& caption, const char* skin, int width, bool shown,
+                      bool keepsRoom = false)
+{
+    auto* b = named(new SkinButton(QLatin1String(skin), caption, row), name);
+    b->setFixedSize(width, H(59));
+    QSizePolicy policy = b->sizePolicy();
+    policy.setRetainSizeWhenHidden(keepsRoom);
+    b->setSizePolicy(policy);
     b->setVisible(shown);
+    row->layout()->addWidget(b);
     return b;
 }
 
-// A log view shows server-composed markup but loads nothing and follows no link.
-QLabel* logView(QWidget* screen, const char* name, RoomLog* log)
+ChatLogView* logView(QWidget* parent, const char* name, RoomLog* log, int paddingBottom, int fontSize)
 {
-    auto* view = new QLabel(screen);
-    view->setObjectName(QLatin1String(name));
-    view->setTextFormat(Qt::RichText);
-    view->setOpenExternalLinks(false);
-    view->setTextInteractionFlags(Qt::NoTextInteraction);
-    view->setWordWrap(true);
-    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    view->setStyleSheet(QStringLiteral("color:#ffffff; background:#202830; padding:6px;"));
-    QObject::connect(log, &RoomLog::changed, view, [view, log] { view->setText(log->html()); });
+    auto* view = named(new ChatLogView(parent), name);
+    view->setLog(log);
+    view->setLeading(H(8));
+    view->setPaddingBottom(paddingBottom);
+    view->setFontSize(fontSize);
+    view->setTextColor(QColor(0xEF, 0xEF, 0xEF));
     return view;
+}
+
+// A group whose children lie on top of each other, each filling it (a backdrop and its content).
+QGridLayout* stack(QWidget* group)
+{
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    return grid;
+}
+
+// A row of five seats: each seat in a cell of its own, the cells sharing the width equally.
+QWidget* seatRow(QWidget* parent, const QList<RoomUser_ShuPing*>& seats, const QList<int>& order)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < order.size(); ++i) {
+        const Qt::Alignment align = i == 0 ? Qt::AlignLeft : i == order.size() - 1 ? Qt::AlignRight : Qt::AlignHCenter;
+        layout->addWidget(seats[order[i] - 1], 1, align | Qt::AlignTop);
+    }
+    return row;
+}
+
+QWidget* seatColumn(QWidget* parent, const QList<RoomUser_ShuPing*>& seats, const QList<int>& order, Qt::Alignment side)
+{
+    auto* column = new QWidget(parent);
+    column->setFixedWidth(H(120));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (int i = 0; i < order.size(); ++i) {
+        const Qt::Alignment align = i == 0 ? Qt::AlignTop : i == order.size() - 1 ? Qt::AlignBottom : Qt::AlignVCenter;
+        layout->addWidget(seats[order[i] - 1], 1, align | side);
+    }
+    return column;
+}
+
+QWidget* placeholderPanel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* panel = named(new QWidget(parent), name);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(label(panel, "", caption, 0xFFFFFF, W(22)), 0, Qt::AlignCenter);
+    panel->hide();
+    return panel;
 }
 
 } // namespace
 
-RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog)
-    : txtRoomName(new QLabel(screen))
-    , lbIdentity(new QLabel(screen))
-    , grouptishi(new QWidget(screen))
-    , lbtishi(new QLabel(grouptishi))
-    , groupTimer(new QWidget(screen))
-    , txtTimer(new QLabel(groupTimer))
-    , txtTimer1(new QLabel(screen))
-    , imgMoon(new QLabel(screen))
-    , txtpmessage(logView(screen, "txtpmessage", publicLog))
-    , txtTeam(logView(screen, "txtTeam", teamLog))
-    , txtmessage(new QLineEdit(screen))
-    , btnSend(button(screen, "btnSend", QStringLiteral("发送"), true))
-    , btnReady(button(screen, "btnReady", QStringLiteral("入座"), false))
-    , btnQiLi(button(screen, "btnQiLi", QStringLiteral("起立"), false))
-    , btnStart(button(screen, "btnStart", QStringLiteral("开始"), false))
-    , btnTuoGuan(button(screen, "btnTuoGuan", QStringLiteral("托管"), false))
-    , btnOutMaster(button(screen, "btnOutMaster", QStringLiteral("踢房主"), false))
-    , btnMoon(button(screen, "btnMoon", QStringLiteral("新月"), false))
-    , btnTouXiang(button(screen, "btnTouXiang", QStringLiteral("投降"), false))
-    , btnZiBao(button(screen, "btnZiBao", QStringLiteral("自曝"), false))
-    , btnEndFayan(button(screen, "btnEndFayan", QStringLiteral("结束发言"), false))
-    , btnTestVideo(button(screen, "btnTestVideo", QStringLiteral("试麦"), false))
-    , btnHall(button(screen, "btnHall", QStringLiteral("大厅"), true))
-    , btnReresh(button(screen, "btnReresh", QStringLiteral("刷新"), true))
-    , btnYes(button(screen, "btnYes", QStringLiteral("YES"), false))
-    , btnNo(button(screen, "btnNo", QStringLiteral("NO"), false))
+RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog, RoomLog* loversLog)
 {
-    txtRoomName->setObjectName(QStringLiteral("txtRoomName"));
-    txtRoomName->setStyleSheet(QStringLiteral("color:#ffffff; font-size:20px;"));
-    lbIdentity->setObjectName(QStringLiteral("lbIdentity"));
-    lbIdentity->setStyleSheet(QStringLiteral("color:#ffcc00; font-size:18px;"));
-    lbtishi->setObjectName(QStringLiteral("lbtishi"));
-    lbtishi->setStyleSheet(QStringLiteral("color:#ffff00;"));
-    grouptishi->setObjectName(QStringLiteral("grouptishi"));
-    grouptishi->hide();
-    auto* hint = new QHBoxLayout(grouptishi);
-    hint->setContentsMargins(0, 0, 0, 0);
-    hint->addWidget(lbtishi);
-    groupTimer->setObjectName(QStringLiteral("groupTimer"));
-    groupTimer->hide();
-    txtTimer->setObjectName(QStringLiteral("txtTimer"));
-    txtTimer1->setObjectName(QStringLiteral("txtTimer1"));
-    txtTimer1->hide();
-    imgMoon->setObjectName(QStringLiteral("imgMoon"));
-    imgMoon->hide();
-    txtmessage->setObjectName(QStringLiteral("txtmessage"));
-    txtTeam->hide();
+    _roomphone_Rect1 = named(new RoomBackdrop(screen, QColor(0x003366), Qt::black, 2), "_roomphone_Rect1");
+    _roomphone_VGroup1 = named(new QWidget(screen), "_roomphone_VGroup1");
+    _roomphone_Group6 = named(new QWidget(screen), "_roomphone_Group6");
 
-    auto* column = new QVBoxLayout(screen);
-    auto* title = new QHBoxLayout;
-    title->addWidget(btnHall);
-    title->addWidget(txtRoomName, 1);
-    title->addWidget(lbIdentity);
-    title->addWidget(btnReresh);
-    column->addLayout(title);
-    column->addWidget(grouptishi);
-    column->addWidget(groupTimer);
-    column->addWidget(txtTimer1);
-    column->addWidget(imgMoon);
-    column->addWidget(txtpmessage, 3);
-    column->addWidget(txtTeam, 1);
-    auto* actions = new QHBoxLayout;
-    for (QPushButton* b : {btnReady, btnQiLi, btnStart, btnTuoGuan, btnOutMaster, btnMoon, btnTouXiang, btnZiBao,
-                           btnEndFayan, btnTestVideo, btnYes, btnNo})
-        actions->addWidget(b);
-    actions->addStretch(1);
-    column->addLayout(actions);
+    // Seats, numbered clockwise from the top left.
+    for (int n = 1; n <= 18; ++n) {
+        auto* seat = new RoomUser_ShuPing(_roomphone_VGroup1);
+        seat->setObjectName(QStringLiteral("player%1").arg(n));
+        seat->setPosition(n);
+        players.append(seat);
+    }
+    auto* column = new QVBoxLayout(_roomphone_VGroup1);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(seatRow(_roomphone_VGroup1, players, {1, 2, 3, 4, 5}));
+
+    // Information bar.
+    _roomphone_Group2 = named(new QWidget(_roomphone_VGroup1), "_roomphone_Group2");
+    _roomphone_Group2->setFixedHeight(W(65));
+    QGridLayout* infoStack = stack(_roomphone_Group2);
+    infoStack->addWidget(new RoomBackdrop(_roomphone_Group2, QColor(0, 0, 0, 51), translucentWhite, W(3), W(6)), 0, 0);
+    auto* info = new QWidget(_roomphone_Group2);
+    auto* infoRow = new QHBoxLayout(info);
+    infoRow->setContentsMargins(W(6), 0, W(6), 0);
+    infoRow->setSpacing(H(3));
+    txtRoomName = label(info, "txtRoomName", QString(), 0xFFFFFF, W(26));
+    txtRoomName->setFixedWidth(std::min(W(280), 300));
+    infoRow->addWidget(txtRoomName);
+    btnYes = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("Yes"), info), "btnYes");
+    btnNo = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("No"), info), "btnNo");
+    for (SkinButton* b : {btnYes, btnNo}) {
+        b->setFixedSize(H(64), H(59));
+        b->hide();
+    }
+    auto* answers = new QHBoxLayout;
+    answers->setSpacing(H(10));
+    answers->addWidget(btnYes);
+    answers->addWidget(btnNo);
+    infoRow->addLayout(answers);
+    txtTimer = label(info, "txtTimer", QStringLiteral("0"), 0xFF0000, W(32));
+    txtTimer->setFontWeight(QStringLiteral("bold"));
+    txtTimer->setFixedWidth(H(40) + W(20));
+    txtTimer->hide();
+    infoRow->addWidget(txtTimer);
+    infoRow->addStretch(1);
+    infoRow->addWidget(label(info, "_roomphone_MyLabel3", QStringLiteral("身份"), 0xFFFFFF, W(26)));
+    lbIdentity = label(info, "lbIdentity", QStringLiteral("旁观者"), 0xFFFF00, W(26));
+    lbIdentity->setMinimumWidth(W(110));
+    infoRow->addWidget(lbIdentity);
+    infoStack->addWidget(info, 0, 0);
+    column->addWidget(_roomphone_Group2);
+
+    // Middle band: a column of seats on each side of the centre area.
+    auto* band = new QWidget(_roomphone_VGroup1);
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(0, 0, 0, 0);
+    bandRow->setSpacing(2);
+    bandRow->addWidget(named(seatColumn(band, players, {18, 17, 16, 15}, Qt::AlignLeft), "_roomphone_VGroup2"));
+    auto* centre = new QWidget(band);
+    QGridLayout* centreStack = stack(centre);
+    centreStack->addWidget(new RoomBackdrop(centre, QColor(0, 0, 0, 51), translucentWhite, W(3), W(6)), 0, 0);
+    auto* inner = named(new QWidget(centre), "_roomphone_VGroup8");
+    auto* innerColumn = new QVBoxLayout(inner);
+    innerColumn->setContentsMargins(H(6), 0, H(6), H(6));
+    innerColumn->setSpacing(H(5));
+    centreStack->addWidget(inner, 0, 0);
+    bandRow->addWidget(centre, 1);
+    bandRow->addWidget(named(seatColumn(band, players, {6, 7, 8, 9}, Qt::AlignRight), "_roomphone_VGroup10"));
+    column->addWidget(band, 1);
+    column->addWidget(seatRow(_roomphone_VGroup1, players, {14, 13, 12, 11, 10}));
+
+    // Tabs.
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(0, 5, 5, 5);
+    tabs->setSpacing(H(5));
+    tabs->addStretch(1);
+    messageTabs = new QButtonGroup(inner);
+    btngonggong = named(new SkinRadioButton(QStringLiteral("groupradiobutton"), QStringLiteral("公共频道"), inner), "btngonggong");
+    btntuandui = named(new SkinRadioButton(QStringLiteral("groupradiobutton"), QStringLiteral("团队频道"), inner), "btntuandui");
+    btnqinglv = named(new SkinRadioButton(QStringLiteral("groupradiobutton"), QStringLiteral("情侣频道"), inner), "btnqinglv");
+    int tabIndex = 0;
+    for (SkinRadioButton* tab : {btngonggong, btntuandui, btnqinglv}) {
+        tab->setFixedSize(W(95), H(40));
+        messageTabs->addButton(tab, tabIndex++);
+        tabs->addWidget(tab);
+        if (tab != btnqinglv) {
+            auto* bar = label(inner, "", QStringLiteral("|"), 0xCCCCCC, H(24));
+            bar->setFixedWidth(H(8));
+            tabs->addWidget(bar);
+        }
+    }
+    btngonggong->setSelected(true);
+    _roomphone_SmallButton1 = named(new SmallButton(QStringLiteral("清"), inner), "_roomphone_SmallButton1");
+    _roomphone_SmallButton1->setFixedSize(H(50), H(50));
+    tabs->addWidget(_roomphone_SmallButton1);
+    innerColumn->addLayout(tabs);
+
+    // Input.
     auto* input = new QHBoxLayout;
+    input->setContentsMargins(0, 0, 5, 0);
+    input->setSpacing(0);
+    txtmessage = named(new QLineEdit(inner), "txtmessage");
+    txtmessage->setFixedHeight(H(49));
+    txtmessage->setStyleSheet(QStringLiteral("QLineEdit{color:#ffffff; background:rgba(255,255,255,25);"
+                                             "border:1px solid rgba(255,255,255,77); font-size:%1px;}"
+                                             "QLineEdit:disabled{color:#888888;}")
+                                  .arg(H(24)));
     input->addWidget(txtmessage, 1);
+    btnSend = named(new SmallButton(QStringLiteral("发"), inner), "btnSend");
+    btnSend->setFixedSize(H(50), H(50));
     input->addWidget(btnSend);
-    column->addLayout(input);
+    innerColumn->addLayout(input);
+
+    // The three logs, the night countdown and the hint line lie on top of each other.
+    auto* logs = named(new QWidget(inner), "_roomphone_Group4");
+    QGridLayout* logStack = stack(logs);
+    txtpqlmessage = logView(logs, "txtpqlmessage", loversLog, 0, W(22));
+    txtTeam = logView(logs, "txtTeam", teamLog, H(10), W(22));
+    txtTeam->hide();
+    txtpmessage = logView(logs, "txtpmessage", publicLog, H(10), W(20));
+    groupTimer = named(new QWidget(logs), "groupTimer");
+    QGridLayout* timerStack = stack(groupTimer);
+    timerStack->addWidget(new RoomBackdrop(groupTimer, QColor(0, 0, 0, 128), translucentWhite, W(3)), 0, 0);
+    auto* timerText = new QWidget(groupTimer);
+    auto* timerColumn = new QVBoxLayout(timerText);
+    timerColumn->setAlignment(Qt::AlignCenter);
+    labeltitle = label(timerText, "labeltitle", QStringLiteral("现在是爱神活动时间"), 0xFFFF00, H(26));
+    labeltimer = label(timerText, "labeltimer", QStringLiteral("30"), 0xFF0000, H(60));
+    timerColumn->addWidget(labeltitle, 0, Qt::AlignHCenter);
+    timerColumn->addWidget(labeltimer, 0, Qt::AlignHCenter);
+    timerStack->addWidget(timerText, 0, 0);
+    groupTimer->hide();
+    grouptishi = named(new QWidget(logs), "grouptishi");
+    grouptishi->setFixedHeight(H(40));
+    grouptishi->setCursor(Qt::PointingHandCursor);
+    auto* hintRow = new QHBoxLayout(grouptishi);
+    hintRow->setContentsMargins(0, 0, 0, 0);
+    lbtishi = label(grouptishi, "lbtishi", QString(), 0xFF0000, H(24));
+    lbtishi->setTextAlign(QStringLiteral("center"));
+    lbtishi->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hintRow->addWidget(lbtishi, 1);
+    grouptishi->hide();
+    for (QWidget* layer : std::initializer_list<QWidget*>{txtpqlmessage, txtTeam, txtpmessage, groupTimer})
+        logStack->addWidget(layer, 0, 0);
+    logStack->addWidget(grouptishi, 0, 0, Qt::AlignBottom);
+    logStack->setContentsMargins(0, 0, 0, 0);
+    innerColumn->addWidget(logs, 1);
+
+    // Bottom button bar: the row scrolls sideways when the shown buttons are wider than the screen.
+    QGridLayout* barStack = stack(_roomphone_Group6);
+    barStack->addWidget(new RoomBackdrop(_roomphone_Group6, QColor(0x003366), Qt::black, 2), 0, 0);
+    barScroller = new QScrollArea(_roomphone_Group6);
+    barScroller->setFrameShape(QFrame::NoFrame);
+    barScroller->setWidgetResizable(true);
+    barScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget{background:transparent;}"));
+    barRow = new QWidget;
+    auto* barLayout = new QHBoxLayout(barRow);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(5);
+    barLayout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    btnyou = barButton(barRow, "btnyou", QStringLiteral("系统功能"), "MainButton1", W(100), true);
+    btnReady = barButton(barRow, "btnReady", QStringLiteral("坐下"), "MainButton1", W(64), false);
+    btnQiLi = barButton(barRow, "btnQiLi", QStringLiteral("起立"), "MainButton1", W(64), false);
+    btnStart = barButton(barRow, "btnStart", QStringLiteral("开始"), "MainButton1", W(64), false);
+    btnHall = barButton(barRow, "btnHall", QStringLiteral("大厅"), "MainButton", W(64), true, true);
+    btnReresh = barButton(barRow, "btnReresh", QStringLiteral("刷新"), "MainButton", W(64), true, true);
+    btnJiShiBen = barButton(barRow, "btnJiShiBen", QStringLiteral("记事本"), "MainButton", W(80), true);
+    btnMoon = barButton(barRow, "btnMoon", QStringLiteral("新月"), "MainButton", W(64), false);
+    btnOutMaster = barButton(barRow, "btnOutMaster", QStringLiteral("踢房主"), "MainButton", W(80), false);
+    btnTuoGuan = barButton(barRow, "btnTuoGuan", QStringLiteral("托管"), "MainButton", W(64), false);
+    btnXiaoTuo = barButton(barRow, "btnXiaoTuo", QStringLiteral("取托"), "MainButton", W(64), false);
+    btnTouXiang = barButton(barRow, "btnTouXiang", QStringLiteral("投降"), "MainButton", W(64), false);
+    btnZiBao = barButton(barRow, "btnZiBao", QStringLiteral("自曝"), "MainButton", W(64), false);
+    btnTestVideo = barButton(barRow, "btnTestVideo", QStringLiteral("试麦"), "MainButton", W(64), false);
+    btnEndFayan = barButton(barRow, "btnEndFayan", QStringLiteral("过麦"), "MainButton", W(64), false);
+    btnFangDa = barButton(barRow, "btnFangDa", QStringLiteral("放大"), "MainButton", W(64), true, true);
+    btnSuoXiao = barButton(barRow, "btnSuoXiao", QStringLiteral("缩小"), "MainButton", W(64), true, true);
+    barScroller->setWidget(barRow);
+    barStack->addWidget(barScroller, 0, 0);
+
+    // Floating overlays.
+    txtTimer1 = label(screen, "txtTimer1", QStringLiteral("40"), 0xFFFF00, 108);
+    txtTimer1->setFontWeight(QStringLiteral("bold"));
+    txtTimer1->hide();
+    userpanel = named(new QWidget(screen), "userpanel");
+    userpanel->hide();
+    imgMoon = named(new QLabel(screen), "imgMoon");
+    imgMoon->setScaledContents(true);
+    imgMoon->hide();
+
+    // Side panel: one sub-panel at a time under a title.
+    groupmianban = named(new QWidget(screen), "groupmianban");
+    QGridLayout* panelStack = stack(groupmianban);
+    panelStack->addWidget(new RoomBackdrop(groupmianban, QColor(0, 0, 0, 178), translucentWhite, W(3)), 0, 0);
+    auto* panel = new QWidget(groupmianban);
+    auto* panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(10, 10, 10, 10);
+    lbmianban = label(panel, "lbmianban", QStringLiteral("玩家操作面板"), 0xFFFFCC, W(26));
+    lbmianban->setFixedWidth(W(300));
+    header->addWidget(lbmianban);
+    header->addStretch(1);
+    btnmianbanclose = named(new SkinButton(QStringLiteral("MainButton1"), QStringLiteral("X"), panel), "btnmianbanclose");
+    btnmianbanclose->setFixedSize(H(50), H(50));
+    header->addWidget(btnmianbanclose);
+    panelColumn->addLayout(header);
+    auto* divider = new QFrame(panel);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color:rgba(255,255,255,77);"));
+    panelColumn->addWidget(divider);
+    auto* panelScroller = new QScrollArea(panel);
+    panelScroller->setFrameShape(QFrame::NoFrame);
+    panelScroller->setWidgetResizable(true);
+    panelScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget{background:transparent;}"));
+    mianbancaozuo = named(new QWidget, "mianbancaozuo");
+    auto* body = new QVBoxLayout(mianbancaozuo);
+    body->setContentsMargins(10, 10, 10, 10);
+    jishiben = placeholderPanel(mianbancaozuo, "jishiben", QStringLiteral("记事本"));
+    txtjilu = named(new QPlainTextEdit(mianbancaozuo), "txtjilu");
+    txtjilu->setReadOnly(true);
+    txtjilu->setStyleSheet(QStringLiteral("QPlainTextEdit{color:#000000; background:#f4f4f4; font-size:%1px;}").arg(W(26)));
+    txtjilu->hide();
+    micset = named(new QWidget(mianbancaozuo), "micset");
+    auto* mic = new QVBoxLayout(micset);
+    mic->setAlignment(Qt::AlignHCenter);
+    mic->addWidget(label(micset, "_roomphone_MyLabel12", QStringLiteral("麦克风设备选择"), 0xFFFFFF, W(20)));
+    miclist = named(new QComboBox(micset), "miclist");
+    mic->addWidget(miclist);
+    mic->addWidget(label(micset, "_roomphone_MyLabel13", QStringLiteral("麦克风音量"), 0xFFFFFF, W(20)));
+    micyinliang = named(new QSlider(Qt::Horizontal, micset), "micyinliang");
+    micyinliang->setRange(0, 100);
+    mic->addWidget(micyinliang);
+    _roomphone_Button21 = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("开始试麦"), micset), "_roomphone_Button21");
+    _roomphone_Button21->setFixedSize(H(100), W(59));
+    mic->addWidget(_roomphone_Button21, 0, Qt::AlignHCenter);
+    micset->hide();
+    comselectshenfen = placeholderPanel(mianbancaozuo, "comselectshenfen", QStringLiteral("盗贼选择身份"));
+    commessageview = placeholderPanel(mianbancaozuo, "commessageview", QStringLiteral("玩家发言记录"));
+    combiaoji = placeholderPanel(mianbancaozuo, "combiaoji", QStringLiteral("标记玩家身份"));
+    comgift = placeholderPanel(mianbancaozuo, "comgift", QStringLiteral("赠送玩家礼物"));
+    comsupergift = placeholderPanel(mianbancaozuo, "comsupergift", QStringLiteral("赠送玩家高级礼物"));
+    for (QWidget* sub : subPanels())
+        body->addWidget(sub, 1);
+    panelScroller->setWidget(mianbancaozuo);
+    panelColumn->addWidget(panelScroller, 1);
+    panelStack->addWidget(panel, 0, 0);
+    groupmianban->hide();
+}
+
+int RoomControls::selectedTab() const { return messageTabs->checkedId(); }
+
+void RoomControls::selectTab(int index)
+{
+    if (QAbstractButton* tab = messageTabs->button(index))
+        tab->setChecked(true);
+}
+
+QList<QWidget*> RoomControls::subPanels() const
+{
+    return {jishiben, txtjilu, micset, comselectshenfen, commessageview, combiaoji, comgift, comsupergift};
 }

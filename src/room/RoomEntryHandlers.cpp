@@ -189,7 +189,7 @@ void RoomEntryHandlers::runningGame()
         c.txtmessage->setEnabled(true);
     } else {
         c.btnEndFayan->hide();
-        if (c.messagegroup == 0) {
+        if (c.selectedTab() == 0) {
             c.txtmessage->setEnabled(false);
             c.btnSend->setEnabled(false);
         }

@@ -10,14 +10,22 @@ RoomLog::RoomLog(QObject* parent)
 void RoomLog::add(const QString& text)
 {
     const QString line = Global::FiltStr(text);
-    m_html = line + QStringLiteral("<br/>") + m_html;
     m_lines.prepend(line);
+    emit lineAdded(line);
     emit changed();
 }
 
 void RoomLog::clear()
 {
-    m_html.clear();
     m_lines.clear();
+    emit cleared();
     emit changed();
+}
+
+QString RoomLog::html() const
+{
+    QString all;
+    for (const QString& line : m_lines)
+        all += line + QStringLiteral("<br/>");
+    return all;
 }

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // One of the table's rich-text logs: lines pass the forbidden-word filter and the newest line
-// stands on top. The view that shows it follows `changed`.
+// stands on top. The log is a list of lines: adding one never rebuilds the history, and the
+// view that shows it follows `lineAdded` and `cleared`.
 class RoomLog : public QObject {
     Q_OBJECT
 public:
@@ -13,15 +14,16 @@ public:
 
     void add(const QString& text);
     void clear();
-    // The log's whole content, newest line first, each line followed by "<br/>".
-    const QString& html() const { return m_html; }
+    // The log's whole content, newest line first, each line followed by "<br/>" (built on demand).
+    QString html() const;
     // The lines as written (after the filter), newest first.
     const QStringList& lines() const { return m_lines; }
 
 signals:
     void changed();
+    void lineAdded(const QString& line);
+    void cleared();
 
 private:
-    QString m_html;
     QStringList m_lines;
 };

@@ -11,13 +11,19 @@
 #include "platform/Clock.h"
 #include "platform/Loose.h"
 #include "platform/Timer.h"
+#include "room/RoomArrivalHandlers.h"
+#include "room/RoomChatHandlers.h"
 #include "room/RoomCodes.h"
 #include "room/RoomEntryHandlers.h"
+#include "room/RoomLayout.h"
 #include "room/RoomLeaveHandlers.h"
 #include "room/RoomLog.h"
 #include "room/RoomNoticeHandlers.h"
+#include "room/RoomPanelHandlers.h"
 #include "room/RoomRecord.h"
 #include "room/RoomSeatHandlers.h"
+#include "room/RoomSeatRefresh.h"
+#include "room/RoomTurnHandlers.h"
 #include "seats/GameAudio.h"
 
 Q_LOGGING_CATEGORY(lcRoom, "quorvel.room")
@@ -36,18 +42,25 @@ roomphone::roomphone(QWidget* parent)
     , qiangbitimer(new Timer(40000, 1, this))
     , m_publicLog(new RoomLog(this))
     , m_teamLog(new RoomLog(this))
-    , m_controls(this, m_publicLog, m_teamLog)
+    , m_loversLog(new RoomLog(this))
+    , m_controls(this, m_publicLog, m_teamLog, m_loversLog)
     , m_prompts(RoomPrompts::standard())
     , m_entry(std::make_unique<RoomEntryHandlers>(*this))
     , m_leave(std::make_unique<RoomLeaveHandlers>(*this))
     , m_notices(std::make_unique<RoomNoticeHandlers>(*this))
     , m_seats(std::make_unique<RoomSeatHandlers>(*this))
+    , m_arrivals(std::make_unique<RoomArrivalHandlers>(*this))
+    , m_chat(new RoomChatHandlers(*this))
+    , m_turn(new RoomTurnHandlers(*this))
+    , m_panels(new RoomPanelHandlers(*this))
+    , m_seatRefresh(new RoomSeatRefresh(*this))
+    , m_layout(new RoomLayout(this, m_controls))
 {
     setObjectName(QStringLiteral("roomphone"));
     m_operations.closeVoice = [] { GameAudio::Close(); };
     setAutoFillBackground(true);
     QPalette table = palette();
-    table.setColor(QPalette::Window, QColor(0x10, 0x18, 0x20));
+    table.setColor(QPalette::Window, QColor(0x12, 0x2a, 0x44));
     setPalette(table);
 
     // The status of last words is the dispatcher's to set, before the handler runs.
@@ -61,9 +74,10 @@ roomphone::roomphone(QWidget* parent)
             m_state.RoomInfo->setStatus(RoomCodes::STATE_VOTE_YIYAN);
         RoomOperations::call(m_operations.StartYiYan, data);
     });
-    connect(m_controls.btnHall, &QPushButton::clicked, this, &roomphone::BackToHall);
-    connect(m_controls.btnReresh, &QPushButton::clicked, this, &roomphone::DoRefreshRoom);
-    connect(m_controls.btnReady, &QPushButton::clicked, this, &roomphone::btnReady_Click);
+    connect(m_controls.btnHall, &QAbstractButton::clicked, this, &roomphone::BackToHall);
+    connect(m_controls.btnReresh, &QAbstractButton::clicked, this, &roomphone::DoRefreshRoom);
+    connect(m_controls.btnReady, &QAbstractButton::clicked, this, &roomphone::btnReady_Click);
+    connect(m_controls.btnQiLi, &QAbstractButton::clicked, this, [this] { m_arrivals->btnQiLi_Click(); });
 }
 
 roomphone::~roomphone() = default;
@@ -193,12 +207,17 @@ void roomphone::RefreshRoomUsers()
         if (RoomState::userId(record) != m_state.UserID)
             continue;
         const bool living = RoomState::alive(record);
-        const int identity = RoomState::identity(record);
+        // The server's identity, kept aside the first time the new-moon card rewrites it, so
+        // that refreshing the same records again never turns a role into another.
+        const QString serverKey = QStringLiteral("ServerIdentity");
+        const int identity = record.contains(serverKey) ? Loose::asInt(record.value(serverKey)) : RoomState::identity(record);
         if (identity == 1 && living) {
             m_controls.btnTouXiang->show();
             m_controls.btnZiBao->show();
         }
         if (m_state.RoomInfo && m_state.RoomInfo->LastMoon() == QLatin1String("shenjing") && living) {
+            if (!record.contains(serverKey))
+                record.insert(serverKey, identity);
             if (identity == 2 || identity == 4 || identity == 8)
                 record.insert(QStringLiteral("Identity"), 1);
             else if (identity == 1)
@@ -268,7 +287,7 @@ void roomphone::Dispose()
     actiontimer->stop();
     dropTimer(centtimer);
     m_controls.groupTimer->hide();
-    m_controls.txtTimer->clear();
+    m_controls.txtTimer->setText(QString());
     m_controls.txtTimer->hide();
     m_state.usermessages = QJsonArray();
     MoonTimer->stop();

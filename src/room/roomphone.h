@@ -13,7 +13,13 @@
 #include "room/RoomPrompts.h"
 #include "room/RoomState.h"
 
+class RoomArrivalHandlers;
+class RoomChatHandlers;
 class RoomEntryHandlers;
+class RoomLayout;
+class RoomPanelHandlers;
+class RoomSeatRefresh;
+class RoomTurnHandlers;
 class RoomLeaveHandlers;
 class RoomLog;
 class RoomNoticeHandlers;
@@ -57,6 +63,7 @@ public:
     void ShowTiShi(const QString& text);
     RoomLog* publicLog() const { return m_publicLog; }
     RoomLog* teamLog() const { return m_teamLog; }
+    RoomLog* loversLog() const { return m_loversLog; }
 
     QString GetIdentity(int code) const;
     // Finds the viewer's own record among `roomusers`, then lets the seats draw them.
@@ -71,6 +78,12 @@ public:
     RoomPrompts& prompts() { return m_prompts; }
     void setPrompts(RoomPrompts prompts) { m_prompts = std::move(prompts); }
     RoomLeaveHandlers& leaving() { return *m_leave; }
+    RoomArrivalHandlers& arrivals() { return *m_arrivals; }
+    RoomChatHandlers& chat() { return *m_chat; }
+    RoomTurnHandlers& turn() { return *m_turn; }
+    RoomPanelHandlers& panels() { return *m_panels; }
+    RoomSeatRefresh& seats() { return *m_seatRefresh; }
+    RoomLayout& layout() { return *m_layout; }
 
     // The timers made with the screen, and those made on demand (null until then).
     Timer* MoonTimer;
@@ -98,6 +111,7 @@ private:
     RoomState m_state;
     RoomLog* m_publicLog;
     RoomLog* m_teamLog;
+    RoomLog* m_loversLog;
     RoomControls m_controls;
     RoomDispatcher m_dispatcher;
     RoomOperations m_operations;
@@ -107,4 +121,11 @@ private:
     std::unique_ptr<RoomLeaveHandlers> m_leave;
     std::unique_ptr<RoomNoticeHandlers> m_notices;
     std::unique_ptr<RoomSeatHandlers> m_seats;
+    std::unique_ptr<RoomArrivalHandlers> m_arrivals;
+    // QObjects with the screen as parent.
+    RoomChatHandlers* m_chat;
+    RoomTurnHandlers* m_turn;
+    RoomPanelHandlers* m_panels;
+    RoomSeatRefresh* m_seatRefresh;
+    RoomLayout* m_layout;
 };

@@ -15,6 +15,7 @@
 #include "app/AppConfig.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
+#include "app/Size.h"
 #include "app/User.h"
 #include "room/RoomLog.h"
 #include "room/RoomRecord.h"
@@ -28,6 +29,7 @@ inline constexpr int viewerId = 10001;
 inline void signIn(const QTemporaryDir& dir)
 {
     GlobalObject::tearDown();
+    Size::setClient(640, 960);
     AppConfig config;
     config.dataDir = dir.path();
     AppConfig::setCurrent(config);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A filled rectangle with a thin border and optional rounded corners, drawn behind a group of
+// the room screen. It takes no taps.
+class RoomBackdrop : public QWidget {
+    Q_OBJECT
+public:
+    RoomBackdrop(QWidget* parent, QColor fill, QColor stroke, int weight, int radius = 0);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill;
+    QColor m_stroke;
+    int m_weight;
+    int m_radius;
+};

@@ -1,0 +1,104 @@
+#include "room/RoomSeatRefresh.h"
+
+#include <QJsonArray>
+
+#include "app/GlobalObject.h"
+#include "platform/Loose.h"
+#include "platform/Timer.h"
+#include "room/RoomRecord.h"
+#include "room/roomphone.h"
+#include "seats/RoomUser_ShuPing.h"
+
+RoomSeatRefresh::RoomSeatRefresh(roomphone& room)
+    : QObject(&room)
+    , m_room(room)
+{
+    m_room.operations().drawSeats = [this] { drawSeats(); };
+    m_room.operations().ClearAvatar = [this] { ClearAvatar(); };
+    for (RoomUser_ShuPing* tile : m_room.controls().players)
+        connect(tile, &RoomUser_ShuPing::ShowUserAction, this, &RoomSeatRefresh::ShowUserAction);
+}
+
+RoomUser_ShuPing* RoomSeatRefresh::GetPlayerChild(int position) const
+{
+    const auto& players = m_room.controls().players;
+    if (position < 1 || position > players.size())
+        return nullptr;
+    return players.at(position - 1);
+}
+
+QJsonObject RoomSeatRefresh::roomColumns() const
+{
+    const RoomState& state = m_room.state();
+    return state.RoomInfo ? state.RoomInfo->columns() : QJsonObject();
+}
+
+void RoomSeatRefresh::drawSeats()
+{
+    const RoomState& state = m_room.state();
+    const QJsonObject viewer = state.UserInfo.value_or(QJsonObject());
+    const QJsonObject room = roomColumns();
+    const int step = state.RoomInfo ? state.RoomInfo->Step() : 0;
+    for (int n = 1; n <= 18; ++n) {
+        RoomUser_ShuPing* tile = GetPlayerChild(n);
+        const QJsonObject* record = nullptr;
+        for (const QJsonObject& candidate : state.roomusers) {
+            if (RoomState::position(candidate) == n) {
+                record = &candidate;
+                break;
+            }
+        }
+        if (!record) {
+            tile->Hide(step);
+            continue;
+        }
+        tile->BiaoZhuShenFen(0);
+        tile->Show(*record, viewer, room);
+        if (RoomState::userId(*record) == state.UserID)
+            tile->BiaoZhuShenFen(RoomState::identity(*record));
+        else if (RoomState::identity(*record) == 1 && RoomState::identity(viewer) == 1)
+            tile->BiaoZhuShenFen(1); // werewolves see each other
+        for (const QJsonObject& mark : state.BiaoZhuArray) {
+            if (Loose::asInt(mark.value(QStringLiteral("pos"))) == n)
+                tile->BiaoZhuShenFen(Loose::asInt(mark.value(QStringLiteral("shenfen"))));
+        }
+    }
+}
+
+void RoomSeatRefresh::ClearAvatar()
+{
+    const int step = m_room.state().RoomInfo ? m_room.state().RoomInfo->Step() : 0;
+    for (RoomUser_ShuPing* tile : m_room.controls().players)
+        tile->Hide(step);
+}
+
+void RoomSeatRefresh::ShowUserAction(int position, const std::optional<QJsonObject>& user)
+{
+    const RoomState& state = m_room.state();
+    const int step = state.RoomInfo ? state.RoomInfo->Step() : 0;
+    const QJsonObject viewer = state.UserInfo.value_or(QJsonObject());
+    if (!user) {
+        if (step >= 1)
+            return;
+        if (Loose::asInt(viewer.value(QStringLiteral("User")).toObject().value(QStringLiteral("UserLevel"))) == 0)
+            return;
+    }
+    QJsonObject request;
+    request.insert(QStringLiteral("UserInfo"), user ? QJsonValue(*user) : QJsonValue());
+    request.insert(QStringLiteral("RoomInfo"), roomColumns());
+    request.insert(QStringLiteral("Position"), position);
+    request.insert(QStringLiteral("ActionUser"), viewer);
+    const Timer* timer = m_room.actiontimer;
+    const bool counting = timer->running() && timer->repeatCount() - timer->currentCount() > 0;
+    request.insert(QStringLiteral("CurrentCount"), counting ? timer->currentCount() : 0);
+    request.insert(QStringLiteral("RepeatCount"), counting ? timer->repeatCount() : 0);
+    QJsonArray lines;
+    if (user) {
+        for (const QJsonValue& message : state.usermessages) {
+            if (Loose::asInt(message.toObject().value(QStringLiteral("CurrentFayan"))) == position)
+                lines.append(message.toObject().value(QStringLiteral("MSG")));
+        }
+    }
+    request.insert(QStringLiteral("UserMessages"), lines);
+    emit playerPanelRequested(request);
+}

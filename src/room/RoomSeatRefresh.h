@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+
+#include <QJsonObject>
+#include <QObject>
+
+class RoomUser_ShuPing;
+class roomphone;
+
+// Draws the room's players on the eighteen seat tiles and turns a tap on a tile into a request
+// for the player panel.
+class RoomSeatRefresh : public QObject {
+    Q_OBJECT
+public:
+    explicit RoomSeatRefresh(roomphone& room);
+
+    // Seat n's tile (1..18); none for any other number.
+    RoomUser_ShuPing* GetPlayerChild(int position) const;
+    // The seats: each record on its tile with the role icon the viewer may see; empty seats hidden.
+    void drawSeats();
+    void ClearAvatar();
+    void ShowUserAction(int position, const std::optional<QJsonObject>& user);
+
+signals:
+    // The player panel is to open with this request (the panel comes with the game flow).
+    void playerPanelRequested(const QJsonObject& request);
+
+private:
+    QJsonObject roomColumns() const;
+
+    roomphone& m_room;
+};
