@@ -1,0 +1,139 @@
+// The room screen as a player sees it: the ring of seats inside the screen at two phone sizes,
+// the button bar closing ranks, the floating places, and the rendered table.
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "RoomScreenFixture.h"
+#include "app/Size.h"
+
+using namespace RoomScreenFixture;
+
+namespace {
+
+QRect onScreen(QWidget* w, QWidget* screen) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); }
+
+QJsonObject runningGame()
+{
+    QJsonArray users;
+    const QStringList names = {"房主大人", "小白", "<b>阿狼</b>", "月下独行", "老猎人", "女巫", "守夜人", "白痴",
+                               "丘比特",   "村民甲", "村民乙", "预言家", "村民丙", "村民丁", "狼王", "小狼", "Momo", "阿飞"};
+    for (int n = 1; n <= 18; ++n) {
+        const int id = n == 4 ? viewerId : 20000 + n;
+        QJsonObject record = named(seat(id, n, n == 4 ? 1 : 5, n != 9 && n != 13), names[n - 1], n % 3 != 0,
+                                   n % 4 == 0 ? "2" : "0");
+        record["IsMaster"] = n == 1;
+        record["JingZhang"] = n == 6;
+        record["TuoGuan"] = n == 11;
+        users.append(record);
+    }
+    return snapshot(users, 2, 3, 7);
+}
+
+} // namespace
+
+class tst_RoomLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ringFitsTheScreen_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("640x960") << 640 << 960;
+        QTest::newRow("750x1334") << 750 << 1334;
+        QTest::newRow("1080x1920") << 1080 << 1920;
+    }
+    void ringFitsTheScreen()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Table t;
+        Size::setClient(width, height);
+        t.room = std::make_unique<roomphone>();
+        t.prompts.install(*t.room);
+        t.room->resize(width, height);
+        QVERIFY(t.enter(runningGame()));
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        QApplication::processEvents();
+        const QRect screen(0, 0, width, height);
+        const QRect bar = onScreen(t.c()._roomphone_Group6, t.room.get());
+        QList<QRect> tiles;
+        for (int n = 1; n <= 18; ++n) {
+            const QRect tile = onScreen(t.seat(n), t.room.get());
+            QVERIFY2(screen.contains(tile), qPrintable(QStringLiteral("seat %1 at %2,%3").arg(n).arg(tile.x()).arg(tile.y())));
+            QVERIFY2(!tile.intersects(bar), qPrintable(QStringLiteral("seat %1 under the bar").arg(n)));
+            for (int other = 0; other < tiles.size(); ++other)
+                QVERIFY2(!tile.intersects(tiles[other]), qPrintable(QStringLiteral("seats %1 and %2").arg(n).arg(other + 1)));
+            tiles << tile;
+        }
+        // Clockwise from the top left.
+        QVERIFY(tiles[0].left() < tiles[4].left() && tiles[0].top() == tiles[4].top());
+        QVERIFY(tiles[5].top() < tiles[8].top() && tiles[5].left() > tiles[17].left());
+        QVERIFY(tiles[9].left() > tiles[13].left() && tiles[9].top() > tiles[8].top());
+        QVERIFY(tiles[14].top() > tiles[17].top());
+        // The information bar lies between the top row and the middle band, the centre between the columns.
+        const QRect info = onScreen(t.c()._roomphone_Group2, t.room.get());
+        QVERIFY(info.top() >= tiles[0].bottom() && info.bottom() <= tiles[17].top());
+        const QRect logs = onScreen(t.c().txtpmessage, t.room.get());
+        QVERIFY(logs.left() > tiles[17].right() && logs.right() < tiles[5].left());
+        QCOMPARE(t.c().btnReady->height(), Size::GetHeight(59));
+        const QImage shot = t.room->grab().toImage();
+        QVERIFY(shot.save(QDir::temp().filePath(QStringLiteral("quorvel-room-%1x%2.png").arg(width).arg(height))));
+    }
+
+    void hiddenBarButtonsLeaveNoGap()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(QJsonArray{named(seat(20001, 1), "甲")})));
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        QApplication::processEvents();
+        RoomControls& c = t.c();
+        QVERIFY(shown(c.btnReady));
+        QVERIFY(!shown(c.btnStart) && !shown(c.btnQiLi));
+        // btnStart, hidden from the start, takes no room: btnHall follows btnReady at the bar's gap.
+        QCOMPARE(c.btnHall->x(), c.btnReady->x() + c.btnReady->width() + 5);
+        const int hall = c.btnHall->x();
+        const int refresh = c.btnReresh->x();
+        c.btnReady->hide();
+        QApplication::processEvents();
+        QCOMPARE(c.btnHall->x(), hall - c.btnReady->width() - 5);
+        QCOMPARE(c.btnReresh->x(), refresh - c.btnReady->width() - 5);
+        c.btnReady->show();
+        QApplication::processEvents();
+        QCOMPARE(c.btnHall->x(), hall);
+        // The hall button keeps its place even when hidden.
+        const int notebook = c.btnJiShiBen->x();
+        c.btnHall->hide();
+        QApplication::processEvents();
+        QCOMPARE(c.btnJiShiBen->x(), notebook);
+        // All seventeen together are wider than the screen: the row scrolls.
+        for (QWidget* b : c.barRow->findChildren<SkinButton*>())
+            b->show();
+        QApplication::processEvents();
+        QVERIFY(c.barRow->width() > t.room->width());
+        QVERIFY(c.barScroller->horizontalScrollBar()->maximum() > 0);
+    }
+
+    void floatingPlacesFollowTheScreen()
+    {
+        Table t;
+        Size::setClient(750, 1334);
+        t.room = std::make_unique<roomphone>();
+        t.room->resize(750, 1334);
+        t.room->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        RoomControls& c = t.c();
+        QCOMPARE(c.userpanel->geometry(), QRect(146, 234, 458, 866));
+        QCOMPARE(c.txtTimer1->y(), 487);
+        QCOMPARE(c.txtTimer1->x(), 234);
+        QCOMPARE(c.txtTimer1->fontSize(), 108);
+        t.room->resize(750, 1200);
+        QApplication::processEvents();
+        QCOMPARE(c.userpanel->height(), 1200 - Size::GetHeight(400));
+        QCOMPARE(c.txtTimer1->y(), 420);
+        QCOMPARE(c.groupmianban->geometry(), QRect(5, 5, 740, 1200 - 5 - Size::GetHeight(62)));
+    }
+};
+
+QTEST_MAIN(tst_RoomLayout)
+#include "tst_RoomLayout.moc"
