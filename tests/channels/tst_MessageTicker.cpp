@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "FakeRtmpServer.h"
+
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
@@ -69,6 +71,23 @@ private slots:
             QCOMPARE(line->width(), 640);
         }
         QCOMPARE(ys, QList<int>({140, 220, 300, 380, 460, 540, 620, 700, 780, 140}));
+    }
+
+    void serviceLineReachesTheTicker()
+    {
+        FakeRtmpServer server;
+        QVERIFY(server.listen());
+        GlobalObject::setDaLaBaServer(QString("127.0.0.1:%1").arg(server.port()));
+        channel()->Connect();
+        QTRY_COMPARE(channel()->state, QString("Success"));
+        QVERIFY(m_ticker->lines().isEmpty());  // the channel's own notice is not shown
+        server.callClient(server.lastSession(), "onposting",
+                          {AmfValue::object({{"user", AmfValue::string("丙")}, {"text", AmfValue::string("上车")},
+                                             {"type", AmfValue::integer(2)}})});
+        QTRY_COMPARE(m_ticker->lines().size(), 1);
+        QCOMPARE(m_ticker->lines()[0]->htmlText(),
+                 QString("<font color=\"#ff0000\"><b>【大喇叭】</b>丙：</font>上车"));
+        channel()->close();
     }
 
     void loudspeakerLineCarriesItsMarkupWithOutsideTextEscaped()
