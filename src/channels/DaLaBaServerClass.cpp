@@ -1,6 +1,5 @@
 #include "channels/DaLaBaServerClass.h"
 
-#include <QDomDocument>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -10,6 +9,7 @@
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
+#include "channels/InvitationRoom.h"
 #include "platform/Clock.h"
 #include "platform/Loose.h"
 #include "platform/NetConnection.h"
@@ -20,12 +20,6 @@ namespace {
 
 const char* const SystemUser = "系统提示";
 const char* const SendTail = "，无法发送大喇叭，请点击“刷新”或联系客服人员解决！";
-
-const char* const RoomFields[] = {"ID",       "RoomVersion", "RoomName",   "InSLevel",   "InBLevel", "MaxUser",
-                                  "ServerName", "ServerIP",  "RoomIndex",  "RoomServer", "RtID",     "OnlineCount",
-                                  "Step",     "Password",    "DueTime",    "RtTypeName", "BetBeiShu", "Bet",
-                                  "BetLimit", "Protect",     "FMSServer",  "AudioType",  "MasterID", "MasterName",
-                                  "CreateID", "price",       "Hide"};
 
 QString arg(const AmfList& args, size_t i)
 {
@@ -333,15 +327,7 @@ void DaLaBaServerClass::OnShangXian(int userId, const QString& nick)
 
 QString DaLaBaServerClass::ConvertToXML(const QJsonObject& room)
 {
-    QString xml = QStringLiteral("<ds>");
-    for (const char* field : RoomFields) {
-        const QString name = QString::fromLatin1(field);
-        const QJsonValue value = room.value(name);
-        const QString text = value.isUndefined() ? QStringLiteral("undefined") : Loose::asText(value);
-        xml += QLatin1Char('<') + name + QLatin1Char('>') + text.toHtmlEscaped() + QStringLiteral("</") + name
-            + QLatin1Char('>');
-    }
-    return xml + QStringLiteral("</ds>");
+    return InvitationRoom::write(room);
 }
 
 void DaLaBaServerClass::YaoQing(int friendId, const QString& friendNick)
@@ -368,11 +354,7 @@ void DaLaBaServerClass::OnYaoQing(const QString& inviterNick, const QString& roo
 {
     if (holdsTrue(GlobalObject::GlobalSO()->value(QStringLiteral("JuJueYaoQing"))) || !GlobalObject::AcceptYaoQing())
         return;
-    QDomDocument doc;
-    const bool wellFormed = bool(doc.setContent(roomXml));
-    const QString roomName = wellFormed
-        ? doc.documentElement().firstChildElement(QStringLiteral("RoomName")).text()
-        : QString();
+    const QString roomName = InvitationRoom::roomName(roomXml);
     if (!m_hooks.ask)
         return;
     QPointer<DaLaBaServerClass> self(this);
@@ -393,15 +375,10 @@ void DaLaBaServerClass::AcceptYaoQing(const QString& roomXml)
     QWidget* room = client->roomview();
     if (room && room->isVisible() && !client->leaveRoom())
         return;
-    QDomDocument doc;
-    if (!doc.setContent(roomXml))
+    const std::optional<InvitationRoom::Taken> taken = InvitationRoom::take(roomXml);
+    if (!taken)
         return;
-    const QDomElement ds = doc.documentElement();
-    bool ok = false;
-    const int roomId = ds.firstChildElement(QStringLiteral("ID")).text().trimmed().toInt(&ok);
-    if (!ok)
-        return;
-    const QString password = ds.firstChildElement(QStringLiteral("Password")).text();
+    const QString password = taken->password;
     QPointer<DaLaBaServerClass> self(this);
     Global::GetService1(
         QStringLiteral("ClientRoom.GetRoomInfo"),
@@ -414,24 +391,19 @@ void DaLaBaServerClass::AcceptYaoQing(const QString& roomXml)
                 self->client->showLobby();
         },
         {QStringLiteral("uk=") + QString::fromLatin1(QUrl::toPercentEncoding(GlobalObject::UserKey())),
-         QStringLiteral("roomid=") + QString::number(roomId)});
+         QStringLiteral("roomid=") + QString::number(taken->roomId)});
 }
 
 void DaLaBaServerClass::enterFetchedRoom(const QString& reply, const QString& password)
 {
     if (!client)
         return;
-    QDomDocument doc;
-    const QDomElement row = doc.setContent(reply)
-        ? doc.elementsByTagName(QStringLiteral("ds")).item(0).toElement()
-        : QDomElement();
-    if (row.isNull() || !m_hooks.enterRoom) {
+    std::optional<QJsonObject> row = InvitationRoom::firstRow(reply);
+    if (!row || !m_hooks.enterRoom) {
         client->showLobby();
         return;
     }
-    QJsonObject columns;
-    for (QDomElement e = row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        columns.insert(e.tagName(), e.text());
+    QJsonObject columns = *row;
     columns.insert(QStringLiteral("Password"), password);
     columns.insert(QStringLiteral("AutoJoin"), false);
     if (QWidget* lobby = client->homeview())

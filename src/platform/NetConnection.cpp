@@ -1,6 +1,5 @@
 #include "platform/NetConnection.h"
 
-#include <QRandomGenerator>
 #include <QTcpSocket>
 
 #include "platform/Amf0Reader.h"
@@ -13,7 +12,6 @@
 
 namespace {
 
-constexpr int HandshakeSize = 1536;
 constexpr quint32 ControlChunkStream = 2;
 constexpr quint32 CommandChunkStream = 3;
 constexpr double ConnectTransaction = 1;
@@ -56,8 +54,6 @@ void NetConnection::connect(const QString& url, const AmfList& arguments)
     m_state = State::Connecting;
     m_reader = std::make_unique<RtmpChunkReader>();
     m_writer = std::make_unique<RtmpChunkWriter>();
-    m_handshake.clear();
-    m_sentC2 = false;
     m_received = m_acked = 0;
     m_windowAck = 2500000;
     m_sentWindowAck = 0;
@@ -135,14 +131,7 @@ void NetConnection::onSocketGone()
 void NetConnection::onConnected()
 {
     m_state = State::Handshaking;
-    // C0: version 3; C1: time, zero, random bytes.
-    m_c1.clear();
-    ByteWriter::u32(m_c1, 0);
-    ByteWriter::u32(m_c1, 0);
-    QRandomGenerator* random = QRandomGenerator::global();
-    while (m_c1.size() < HandshakeSize)
-        ByteWriter::u32(m_c1, random->generate());
-    m_socket->write(QByteArray(1, '\x03') + m_c1);
+    m_socket->write(m_handshake.start());
 }
 
 void NetConnection::onReadyRead()
@@ -152,14 +141,37 @@ void NetConnection::onReadyRead()
     const QByteArray bytes = m_socket->readAll();
     m_received += bytes.size();
     if (m_state == State::Handshaking) {
-        m_handshake += bytes;
-        readHandshake();
+        readHandshake(bytes);
         return;
     }
     if (m_state == State::Idle)
         return;
-    m_reader->feed(bytes);
     acknowledge(m_received);
+    readChunks(bytes);
+}
+
+void NetConnection::readHandshake(const QByteArray& bytes)
+{
+    QByteArray reply;
+    QByteArray rest;
+    const RtmpHandshake::Result result = m_handshake.feed(bytes, &reply, &rest);
+    if (!reply.isEmpty())
+        m_socket->write(reply);
+    if (result == RtmpHandshake::Result::Failed) {
+        finish(QStringLiteral("NetConnection.Connect.Failed"));
+        return;
+    }
+    if (result == RtmpHandshake::Result::NeedMore)
+        return;
+    m_state = State::Negotiating;
+    sendConnect();
+    if (!rest.isEmpty())
+        readChunks(rest);
+}
+
+void NetConnection::readChunks(const QByteArray& bytes)
+{
+    m_reader->feed(bytes);
     while (m_state != State::Idle) {
         const auto message = m_reader->next();
         if (!message)
@@ -168,38 +180,6 @@ void NetConnection::onReadyRead()
     }
     if (m_state != State::Idle && m_reader->failed())
         onSocketGone();  // a malformed chunk ends the connection like a drop
-}
-
-void NetConnection::readHandshake()
-{
-    if (m_handshake.isEmpty())
-        return;
-    if (m_handshake.at(0) != '\x03') {
-        finish(QStringLiteral("NetConnection.Connect.Failed"));
-        return;
-    }
-    if (!m_sentC2 && m_handshake.size() >= 1 + HandshakeSize) {
-        // C2 echoes S1.
-        m_socket->write(m_handshake.mid(1, HandshakeSize));
-        m_sentC2 = true;
-    }
-    if (m_handshake.size() < 1 + 2 * HandshakeSize)
-        return;
-    const QByteArray rest = m_handshake.mid(1 + 2 * HandshakeSize);
-    m_handshake.clear();
-    m_state = State::Negotiating;
-    sendConnect();
-    if (!rest.isEmpty()) {
-        m_reader->feed(rest);
-        while (m_state != State::Idle) {
-            const auto message = m_reader->next();
-            if (!message)
-                break;
-            handleMessage(*message);
-        }
-        if (m_state != State::Idle && m_reader->failed())
-            onSocketGone();
-    }
 }
 
 void NetConnection::sendConnect()

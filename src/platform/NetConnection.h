@@ -10,6 +10,7 @@
 
 #include "platform/AmfValue.h"
 #include "platform/Responder.h"
+#include "platform/RtmpHandshake.h"
 #include "platform/RtmpMessage.h"
 
 class NetStream;
@@ -72,7 +73,8 @@ private:
     void onReadyRead();
     void onSocketGone();
     void onTimeout();
-    void readHandshake();
+    void readHandshake(const QByteArray& bytes);
+    void readChunks(const QByteArray& bytes);
     void handleMessage(const RtmpMessage& message);
     void handleControl(const RtmpMessage& message);
     void handleCommand(const RtmpMessage& message);
@@ -96,9 +98,7 @@ private:
     Timer* m_timeout;
     std::unique_ptr<RtmpChunkReader> m_reader;
     std::unique_ptr<RtmpChunkWriter> m_writer;
-    QByteArray m_handshake;
-    QByteArray m_c1;
-    bool m_sentC2 = false;
+    RtmpHandshake m_handshake;
     double m_transaction = 1;
     QHash<qint64, Responder> m_pending;
     QHash<quint32, QPointer<NetStream>> m_streams;
