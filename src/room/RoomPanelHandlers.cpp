@@ -37,8 +37,15 @@ RoomPanelHandlers::RoomPanelHandlers(roomphone& room)
 
 bool RoomPanelHandlers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_room.controls().grouptishi && event->type() == QEvent::MouseButtonRelease)
-        grouptishi_clickHandler();
+    if (watched == m_room.controls().grouptishi) {
+        // The hint takes the press so that the release (the tap) comes to it as well.
+        if (event->type() == QEvent::MouseButtonPress)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            grouptishi_clickHandler();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -109,13 +116,13 @@ void RoomPanelHandlers::grouptishi_clickHandler()
 {
     RoomControls& c = m_room.controls();
     const QString hint = c.lbtishi->text();
-    if (hint == QLatin1String("公共频道有新的消息")) {
+    if (hint == QStringLiteral("公共频道有新的消息")) {
         c.selectTab(0);
         btngonggong_clickHandler();
-    } else if (hint == QLatin1String("团队频道有新的消息")) {
+    } else if (hint == QStringLiteral("团队频道有新的消息")) {
         c.selectTab(1);
         btntuandui_clickHandler();
-    } else if (hint == QLatin1String("情侣频道有新的消息")) {
+    } else if (hint == QStringLiteral("情侣频道有新的消息")) {
         c.selectTab(2);
         btnqinglv_clickHandler();
     }
