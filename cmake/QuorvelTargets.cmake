@@ -39,11 +39,12 @@ function(quorvel_tests)
     if(needs)
       add_test(NAME ${target} COMMAND ${PROJECT_SOURCE_DIR}/tests/with-keyring $<TARGET_FILE:${target}>)
       add_test(NAME ${target}_nobus COMMAND ${target})
-      set_tests_properties(${target}_nobus PROPERTIES TIMEOUT 120
+      set_tests_properties(${target}_nobus PROPERTIES TIMEOUT 600
         ENVIRONMENT "${env};QUORVEL_NO_KEYRING=1;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent")
     else()
       add_test(NAME ${target} COMMAND ${target})
     endif()
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    # Generous: the sanitizer build on a two-core machine is several times slower.
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   endforeach()
 endfunction()

@@ -100,7 +100,7 @@ QString Global::timeStamp(const QDateTime& moment)
              moment.time().toString(QStringLiteral("HH:mm:ss")), zone, QString::number(moment.date().year()));
 }
 
-QString Global::UrlEncode(const QString& value)
+QString Global::escape(const QString& value)
 {
     static const QByteArray unreserved("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@*_+-./");
     QString out;
@@ -114,6 +114,12 @@ QString Global::UrlEncode(const QString& value)
         else
             out += QStringLiteral("%u") + QString::number(unit, 16).rightJustified(4, QLatin1Char('0')).toUpper();
     }
+    return out;
+}
+
+QString Global::UrlEncode(const QString& value)
+{
+    QString out = escape(value);
     const qsizetype plus = out.indexOf(QLatin1Char('+'));
     if (plus >= 0)
         out.replace(plus, 1, QStringLiteral("%2B"));

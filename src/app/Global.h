@@ -29,8 +29,11 @@ public:
     // The "t" value of a request: e.g. "Tue Dec 15 17:58:51 GMT+0800 2026".
     static QString timeStamp(const QDateTime& moment);
 
-    // ECMA-262 escape(), then the first "+" only becomes "%2B": accounts were registered with
-    // exactly this encoding, so it must not be "fixed".
+    // ECMA-262 escape(): letters, digits and "@*_+-./" stay, other code units become "%XX" or
+    // "%uXXXX".
+    static QString escape(const QString& value);
+    // escape(), then the first "+" only becomes "%2B": accounts were registered with exactly
+    // this encoding, so it must not be "fixed".
     static QString UrlEncode(const QString& value);
     static QString FiltStr(const QString& text);
 

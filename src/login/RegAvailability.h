@@ -13,10 +13,8 @@ public:
     static const QString Account; // "account"
     static const QString Nick;    // "nick"
 
-    // ECMA-262 escape(): letters, digits and @*_+-./ stay, other code units below 256 become
-    // %XX and the rest %uXXXX, as the page decodes its query.
-    static QString escape(const QString& text);
-    // "https://" + web host + "/2015/checkreg.aspx?t=" + kind + "&n=" + the escaped name.
+    // "https://" + web host + "/2015/checkreg.aspx?t=" + kind + "&n=" + the name through
+    // Global::escape, as the page decodes its query.
     static QString url(const QString& kind, const QString& name);
     // Asks the page with a loader of its own (a child of `owner`) and hands the reply text to
     // `onReply` when it arrives. A failed request reports nothing.
