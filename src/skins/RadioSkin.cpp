@@ -52,8 +52,10 @@ QSize RadioSkin::contentSize() const
 
 void RadioSkin::layoutParts()
 {
+    // The label stands beside the mark, centred on it.
     const int left = markSize().width() + Gap;
-    m_label->setGeometry(left, 0, std::max(0, width() - left), height());
+    const int labelHeight = std::min(height(), m_label->textFitSize().height());
+    m_label->setGeometry(left, (height() - labelHeight) / 2, std::max(0, width() - left), labelHeight);
 }
 
 void RadioSkin::paintEvent(QPaintEvent*)
