@@ -61,24 +61,72 @@ void ChatLogView::setTextColor(const QColor& color)
     viewport()->update();
 }
 
-void ChatLogView::layoutLine(Line& line) const
+std::unique_ptr<ChatLineDocument> ChatLogView::parse(const QString& html) const
 {
+    auto document = std::make_unique<ChatLineDocument>();
+    document->setDocumentMargin(1);
     QFont font(TextLabel::FontFamily);
     font.setPixelSize(m_fontSize);
-    line.document->setDefaultFont(font);
-    line.document->setTextWidth(std::max(1, viewport()->width()));
-    line.height = static_cast<int>(std::ceil(line.document->size().height())) + m_leading;
+    document->setDefaultFont(font);
+    document->setHtml(html);
+    document->setTextWidth(std::max(1, viewport()->width()));
+    return document;
+}
+
+ChatLineDocument* ChatLogView::document(Line& line)
+{
+    auto cached = m_documents.find(line.id);
+    if (cached != m_documents.end())
+        return cached->second.get();
+    return m_documents.emplace(line.id, parse(line.html)).first->second.get();
+}
+
+void ChatLogView::layoutLine(Line& line)
+{
+    auto cached = m_documents.find(line.id);
+    if (cached == m_documents.end()) {
+        // A line out of sight is measured and not kept.
+        line.height = static_cast<int>(std::ceil(parse(line.html)->size().height())) + m_leading;
+        return;
+    }
+    ChatLineDocument* doc = cached->second.get();
+    QFont font(TextLabel::FontFamily);
+    font.setPixelSize(m_fontSize);
+    doc->setDefaultFont(font);
+    doc->setTextWidth(std::max(1, viewport()->width()));
+    line.height = static_cast<int>(std::ceil(doc->size().height())) + m_leading;
+}
+
+void ChatLogView::trimDocuments(const QSet<quint64>& shown)
+{
+    if (m_documents.size() <= KeptDocuments)
+        return;
+    for (auto it = m_documents.begin(); it != m_documents.end();) {
+        if (shown.contains(it->first))
+            ++it;
+        else
+            it = m_documents.erase(it);
+    }
 }
 
 void ChatLogView::prepend(const QString& html)
 {
     Line line;
-    line.document = std::make_unique<ChatLineDocument>();
-    line.document->setDocumentMargin(1);
-    line.document->setHtml(html);
-    layoutLine(line);
+    line.id = m_nextId++;
+    line.html = html;
+    std::unique_ptr<ChatLineDocument> doc = parse(html);
+    line.height = static_cast<int>(std::ceil(doc->size().height())) + m_leading;
+    line.refused = doc->refusedResources();
+    m_documents.emplace(line.id, std::move(doc));
     m_contentHeight += line.height;
     m_lines.push_front(std::move(line));
+    // A log out of sight is never painted: keep only the newest lines' documents then.
+    if (m_documents.size() > 4 * KeptDocuments) {
+        QSet<quint64> newest;
+        for (size_t i = 0; i < KeptDocuments && i < m_lines.size(); ++i)
+            newest.insert(m_lines[i].id);
+        trimDocuments(newest);
+    }
     updateScrollRange();
     // The newest line stands on top: show the top.
     verticalScrollBar()->setValue(0);
@@ -88,6 +136,7 @@ void ChatLogView::prepend(const QString& html)
 void ChatLogView::clearLines()
 {
     m_lines.clear();
+    m_documents.clear();
     m_contentHeight = 0;
     updateScrollRange();
     viewport()->update();
@@ -123,18 +172,21 @@ void ChatLogView::paintEvent(QPaintEvent*)
     context.palette.setColor(QPalette::Text, m_color);
     const int bottom = viewport()->height();
     int y = -verticalScrollBar()->value();
-    for (const Line& line : m_lines) {
+    QSet<quint64> shown;
+    for (Line& line : m_lines) {
         if (y >= bottom)
             break;
         if (y + line.height > 0) {
             p.save();
             p.translate(0, y);
             context.clip = QRectF(0, 0, viewport()->width(), line.height);
-            line.document->documentLayout()->draw(&p, context);
+            shown.insert(line.id);
+            document(line)->documentLayout()->draw(&p, context);
             p.restore();
         }
         y += line.height;
     }
+    trimDocuments(shown);
 }
 
 void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -146,8 +198,13 @@ void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)
 QString ChatLogView::plainText() const
 {
     QStringList texts;
-    for (const Line& line : m_lines)
-        texts << line.document->toPlainText();
+    for (const Line& line : m_lines) {
+        const auto cached = m_documents.find(line.id);
+        if (cached != m_documents.end())
+            texts << cached->second->toPlainText();
+        else
+            texts << parse(line.html)->toPlainText();
+    }
     return texts.join(QLatin1Char('\n'));
 }
 
@@ -155,6 +212,6 @@ int ChatLogView::refusedResources() const
 {
     int refused = 0;
     for (const Line& line : m_lines)
-        refused += line.document->refusedResources();
+        refused += line.refused;
     return refused;
 }

@@ -4,13 +4,16 @@
 #include <memory>
 
 #include <QAbstractScrollArea>
+#include <QSet>
+#include <unordered_map>
 
 class ChatLineDocument;
 class RoomLog;
 
-// Shows a table log, newest line on top. Each line is parsed once, when it arrives, and kept as
-// its own laid-out document; a new line is put in front of the others without touching them.
-// Lines show no links and load nothing (ChatLineDocument).
+// Shows a table log, newest line on top. Each line is parsed once, when it arrives, for its
+// height; a new line is put in front of the others without touching them. Only the laid-out
+// documents of recently shown lines are kept, so a long log costs its text and not a document
+// per line. Lines show no links and load nothing (ChatLineDocument).
 class ChatLogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -45,17 +48,28 @@ protected:
 
 private:
     struct Line {
-        std::unique_ptr<ChatLineDocument> document;
+        quint64 id = 0;
+        QString html;
         int height = 0;
+        int refused = 0;
     };
     void prepend(const QString& html);
     void clearLines();
-    void layoutLine(Line& line) const;
+    // The line's laid-out document, from the cache or parsed again at the current width.
+    ChatLineDocument* document(Line& line);
+    std::unique_ptr<ChatLineDocument> parse(const QString& html) const;
+    void layoutLine(Line& line);
+    void trimDocuments(const QSet<quint64>& shown);
     void relayout();
     void updateScrollRange();
 
     RoomLog* m_log = nullptr;
     std::deque<Line> m_lines;
+    quint64 m_nextId = 0;
+    // Laid-out documents of the lines shown lately, by line id; trimmed after painting, so that
+    // adding a line never pays for dropping an old one.
+    std::unordered_map<quint64, std::unique_ptr<ChatLineDocument>> m_documents;
+    static constexpr size_t KeptDocuments = 300;
     int m_contentHeight = 0;
     int m_fontSize = 22;
     int m_leading = 0;
