@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/ImageView.h"
 #include "platform/SharedObject.h"
+#include "room/RoomPanelHandlers.h"
 #include "room/roomphone.h"
 
 namespace views {
@@ -40,6 +41,11 @@ main::main(Device* device, QWidget* parent)
     connect(m_device, &Device::backKey, this, &main::view1_backKeyPressedHandler);
     connect(m_room, &roomphone::hallRequested, this, &main::showLobby);
     connect(m_room, &roomphone::loginRequested, this, &main::showLogin);
+    // "系统功能" in a room opens the system panel over the table, on the page it showed last.
+    connect(&m_room->panels(), &RoomPanelHandlers::systemPanelRequested, this, [this] {
+        m_mianban->Show(QString());
+        m_mianban->raise();
+    });
     connect(m_mianban, &mianban::exitRequested, m_device, &Device::exit);
 }
 
