@@ -10,7 +10,7 @@ SecretStore::SecretStore(const QString& service, QObject* parent)
 
 void SecretStore::write(const QString& key, const QString& secret, std::function<void(bool ok)> done)
 {
-    auto* job = new QKeychain::WritePasswordJob(m_service, this);
+    auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(secret);
     enqueue(job, [done](QKeychain::Job* finished) {
@@ -21,7 +21,7 @@ void SecretStore::write(const QString& key, const QString& secret, std::function
 
 void SecretStore::read(const QString& key, std::function<void(std::optional<QString>)> done)
 {
-    auto* job = new QKeychain::ReadPasswordJob(m_service, this);
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     enqueue(job, [done](QKeychain::Job* finished) {
         auto* reader = static_cast<QKeychain::ReadPasswordJob*>(finished);
@@ -32,12 +32,19 @@ void SecretStore::read(const QString& key, std::function<void(std::optional<QStr
 
 void SecretStore::remove(const QString& key, std::function<void(bool ok)> done)
 {
-    auto* job = new QKeychain::DeletePasswordJob(m_service, this);
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     enqueue(job, [done](QKeychain::Job* finished) {
         if (done)
             done(finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound);
     });
+}
+
+SecretStore::~SecretStore()
+{
+    // Jobs not started yet can go; the running one must finish in the store's own time (the
+    // store's reply would reach a deleted job) and deletes itself then, reporting to nobody.
+    qDeleteAll(m_queue);
 }
 
 void SecretStore::enqueue(QKeychain::Job* job, std::function<void(QKeychain::Job*)> finished)

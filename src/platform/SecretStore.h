@@ -19,6 +19,7 @@ class SecretStore : public QObject {
     Q_OBJECT
 public:
     explicit SecretStore(const QString& service, QObject* parent = nullptr);
+    ~SecretStore() override;
 
     void write(const QString& key, const QString& secret, std::function<void(bool ok)> done = {});
     void read(const QString& key, std::function<void(std::optional<QString>)> done);

@@ -46,6 +46,19 @@ private slots:
         QCOMPARE(*read, QString("second"));
         store.remove("order");
     }
+
+    void storeGoneWhileAJobRuns()
+    {
+        auto* store = new SecretStore("quorvel-test");
+        bool reported = false;
+        store->write("gone", "x", [&](bool) { reported = true; });
+        store->read("gone", [&](std::optional<QString>) { reported = true; });
+        delete store; // the running job finishes on its own and reports to nobody
+        QTest::qWait(1000);
+        QVERIFY(!reported);
+        SecretStore cleanup("quorvel-test");
+        cleanup.remove("gone");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SecretStore)
