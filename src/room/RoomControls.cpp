@@ -340,11 +340,14 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     txtjilu->hide();
     micset = named(new QWidget(mianbancaozuo), "micset");
     auto* mic = new QVBoxLayout(micset);
-    mic->setAlignment(Qt::AlignHCenter);
+    mic->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    mic->setSpacing(W(12));
     mic->addWidget(label(micset, "_roomphone_MyLabel12", QStringLiteral("麦克风设备选择"), 0xFFFFFF, W(20)));
     miclist = named(new QComboBox(micset), "miclist");
     mic->addWidget(miclist);
     mic->addWidget(label(micset, "_roomphone_MyLabel13", QStringLiteral("麦克风音量"), 0xFFFFFF, W(20)));
+    for (MyLabel* caption : micset->findChildren<MyLabel*>())
+        caption->setMinimumSize(W(200), W(30));
     micyinliang = named(new QSlider(Qt::Horizontal, micset), "micyinliang");
     micyinliang->setRange(0, 100);
     mic->addWidget(micyinliang);

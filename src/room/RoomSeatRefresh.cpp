@@ -15,6 +15,9 @@ RoomSeatRefresh::RoomSeatRefresh(roomphone& room)
 {
     m_room.operations().drawSeats = [this] { drawSeats(); };
     m_room.operations().ClearAvatar = [this] { ClearAvatar(); };
+    // The player panel's place; the panel itself comes with the game flow and takes this over.
+    if (!m_room.operations().hidePlayerPanel)
+        m_room.operations().hidePlayerPanel = [this] { m_room.controls().userpanel->hide(); };
     for (RoomUser_ShuPing* tile : m_room.controls().players)
         connect(tile, &RoomUser_ShuPing::ShowUserAction, this, &RoomSeatRefresh::ShowUserAction);
 }

@@ -5,6 +5,7 @@
 
 #include "RoomScreenFixture.h"
 #include "app/Size.h"
+#include "room/RoomPanelHandlers.h"
 
 using namespace RoomScreenFixture;
 
@@ -79,6 +80,14 @@ private slots:
         QCOMPARE(t.c().btnReady->height(), Size::GetHeight(59));
         const QImage shot = t.room->grab().toImage();
         QVERIFY(shot.save(QDir::temp().filePath(QStringLiteral("quorvel-room-%1x%2.png").arg(width).arg(height))));
+        // The side panel covers the table above the button bar, which stays usable.
+        t.room->panels().ShowMianBan(QStringLiteral("shimai"));
+        QApplication::processEvents();
+        const QRect panel = onScreen(t.c().groupmianban, t.room.get());
+        QVERIFY(!panel.intersects(bar));
+        QCOMPARE(panel.left(), 5);
+        QVERIFY(t.c().micset->isVisible());
+        QVERIFY(t.room->grab().save(QDir::temp().filePath(QStringLiteral("quorvel-room-panel-%1x%2.png").arg(width).arg(height))));
     }
 
     void hiddenBarButtonsLeaveNoGap()
