@@ -1,3 +1,4 @@
+// uses: demo rooms
 #include <QLineEdit>
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// uses: demo rooms
 // The local backend's demo room, entered by the room screen over the real protocol.
 #include <QPushButton>
 #include <QSignalSpy>

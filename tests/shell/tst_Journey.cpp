@@ -1,4 +1,4 @@
-// needs: keyring
+// uses: demo rooms
 #include <QLineEdit>
 #include <QtTest>
 
