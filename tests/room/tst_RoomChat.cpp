@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(t.room->teamLog()->lines().first(), QStringLiteral("<font color=\"#ff0000\">系统:x</font>"));
         QCOMPARE(t.c().lbtishi->text(), QStringLiteral("团队频道有新的消息"));
         // Lovers' lines, newest first.
-        for (const QString& text : {"A", "B", "C"})
+        for (const char* text : {"A", "B", "C"})
             t.deliver("QINGLVMESSAGE", message(20007, 7, "七号", text));
         QCOMPARE(t.room->loversLog()->lines().mid(0, 3), (QStringList{"七号:C", "七号:B", "七号:A"}));
         QCOMPARE(t.c().lbtishi->text(), QStringLiteral("情侣频道有新的消息"));
