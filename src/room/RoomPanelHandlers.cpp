@@ -31,13 +31,16 @@ RoomPanelHandlers::RoomPanelHandlers(roomphone& room)
     connect(c.btnyou, &SkinButton::clicked, this, &RoomPanelHandlers::systemPanelRequested);
     connect(c.txtpmessage, &ChatLogView::doubleClicked, this, &RoomPanelHandlers::ShowGongPing);
     connect(c.txtTeam, &ChatLogView::doubleClicked, this, &RoomPanelHandlers::ShowTuanDui);
-    c.grouptishi->installEventFilter(this);
+    m_hint = c.grouptishi;
+    m_hint->installEventFilter(this);
     m_room.operations().SetZiTi = [this] { SetZiTi(); };
 }
 
 bool RoomPanelHandlers::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_room.controls().grouptishi) {
+    // Compared with the pointer kept at construction: the filter also sees the hint's events
+    // while the room screen is being destroyed, when the screen must not be asked anything.
+    if (watched == m_hint) {
         // The hint takes the press so that the release (the tap) comes to it as well.
         if (event->type() == QEvent::MouseButtonPress)
             return true;

@@ -48,4 +48,5 @@ private:
     void applyZiTi(int size);
 
     roomphone& m_room;
+    QObject* m_hint = nullptr;
 };
