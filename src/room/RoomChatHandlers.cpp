@@ -40,6 +40,26 @@ RoomChatHandlers::RoomChatHandlers(roomphone& room)
     RoomControls& c = m_room.controls();
     connect(c.btnSend, &SmallButton::clicked, this, &RoomChatHandlers::SendTeamMessage);
     connect(c.txtmessage, &QLineEdit::returnPressed, this, &RoomChatHandlers::SendTeamMessage);
+    connect(c._roomphone_SmallButton1, &SmallButton::clicked, this, [this] { btnClear_clickHandler(1); });
+}
+
+void RoomChatHandlers::btnClear_clickHandler(int)
+{
+    m_room.prompts().ask(QStringLiteral("确定要清空所在频道信息吗？"), QStringLiteral("提示"), [this](bool yes) {
+        if (!yes)
+            return;
+        // The tab on show when the player answers, which may differ from the one when asked.
+        switch (m_room.controls().selectedTab()) {
+        case 0:
+            m_room.publicLog()->clear();
+            break;
+        case 1:
+            m_room.teamLog()->clear();
+            break;
+        default:
+            m_room.loversLog()->clear();
+        }
+    });
 }
 
 QString RoomChatHandlers::GetUserColor(int position)

@@ -22,6 +22,9 @@ public:
     void OnPublicMessage(const QJsonValue& data);
     void OnTeamMessage(const QJsonValue& data);
     void OnQingLvMessage(const QJsonValue& data);
+    // Asks, then empties the channel of the tab selected when the answer comes. The clear
+    // button always passes 1; the channel argument is not used.
+    void btnClear_clickHandler(int channel);
 
 private:
     // A line arrived in a log: the hint when its tab is not the one shown.

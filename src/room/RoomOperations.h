@@ -27,6 +27,27 @@ struct RoomOperations {
     // Run last by Dispose, for what later parts of the screen hold (their timers, panels).
     std::function<void()> onDispose;
 
+    // Taps on the table's buttons whose rules belong to the game flow.
+    std::function<void()> btnYes_clickHandler;
+    std::function<void()> btnNo_clickHandler;
+    std::function<void()> btnStart_clickHandler;
+    std::function<void()> btnOutMaster_clickHandler;
+    // Both "托管" and "取托" come here.
+    std::function<void()> btnTuoGuan_clickHandler;
+    std::function<void()> btnTouXiang_clickHandler;
+    // "开始试麦" in the side panel's microphone settings.
+    std::function<void()> SetMic;
+
+    // What the seat tiles' action buttons ask of the table: the tile's player (`UserID`) and
+    // seat; the second seat is the other lover's, 0 for every other action.
+    std::function<void(int action, int targetUserId, int targetSeat, int secondSeat)> DoAction;
+    std::function<void(int targetUserId, int targetSeat)> DoVote;
+    std::function<void(int targetSeat, int targetUserId)> DoSelectJingZhang;
+    std::function<void(int targetUserId, int targetSeat)> DoSelectZhiChi;
+    std::function<void(int seat)> ZhanWei;
+    std::function<void(int targetUserId)> DoSelectDaiZou;
+    std::function<void(int targetUserId)> DoSelectJiCheng;
+
     template <typename F, typename... A>
     static void call(const F& f, A&&... args)
     {

@@ -20,7 +20,6 @@ struct RoomState {
     int index() const { return m_index; }
     void setIndex(int value) { m_index = value > 10 ? 0 : value; }
 
-    QString LastMoon;
     bool hadaction = false;
     int actiontargetid = 0;
     bool hadduren = false;

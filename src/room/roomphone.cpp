@@ -78,6 +78,23 @@ roomphone::roomphone(QWidget* parent)
     connect(m_controls.btnReresh, &QAbstractButton::clicked, this, &roomphone::DoRefreshRoom);
     connect(m_controls.btnReady, &QAbstractButton::clicked, this, &roomphone::btnReady_Click);
     connect(m_controls.btnQiLi, &QAbstractButton::clicked, this, [this] { m_arrivals->btnQiLi_Click(); });
+    wireGameButtons();
+}
+
+void roomphone::wireGameButtons()
+{
+    const auto wire = [this](QAbstractButton* button, std::function<void()> RoomOperations::*handler) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { RoomOperations::call(m_operations.*handler); });
+    };
+    wire(m_controls.btnYes, &RoomOperations::btnYes_clickHandler);
+    wire(m_controls.btnNo, &RoomOperations::btnNo_clickHandler);
+    wire(m_controls.btnStart, &RoomOperations::btnStart_clickHandler);
+    wire(m_controls.btnMoon, &RoomOperations::ShowMoon);
+    wire(m_controls.btnOutMaster, &RoomOperations::btnOutMaster_clickHandler);
+    wire(m_controls.btnTuoGuan, &RoomOperations::btnTuoGuan_clickHandler);
+    wire(m_controls.btnXiaoTuo, &RoomOperations::btnTuoGuan_clickHandler);
+    wire(m_controls.btnTouXiang, &RoomOperations::btnTouXiang_clickHandler);
+    wire(m_controls._roomphone_Button21, &RoomOperations::SetMic);
 }
 
 roomphone::~roomphone() = default;
@@ -197,6 +214,14 @@ void roomphone::ShowTiShi(const QString& text)
 {
     m_controls.lbtishi->setText(text);
     m_controls.grouptishi->show();
+}
+
+void roomphone::setLastMoon(const QString& value)
+{
+    if (value == m_lastMoon)
+        return;
+    const QString old = std::exchange(m_lastMoon, value);
+    emit propertyChange(QStringLiteral("LastMoon"), old, value);
 }
 
 QString roomphone::GetIdentity(int code) const { return RoomCodes::GetIdentity(code); }

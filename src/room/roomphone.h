@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QVariant>
 #include <QWidget>
 
 #include "room/RoomConnection.h"
@@ -65,6 +66,10 @@ public:
     RoomLog* teamLog() const { return m_teamLog; }
     RoomLog* loversLog() const { return m_loversLog; }
 
+    // The code of the new-moon card the screen shows; announced through `propertyChange`.
+    QString LastMoon() const { return m_lastMoon; }
+    void setLastMoon(const QString& value);
+
     QString GetIdentity(int code) const;
     // Finds the viewer's own record among `roomusers`, then lets the seats draw them.
     void RefreshRoomUsers();
@@ -96,12 +101,17 @@ public:
     Timer* autoexittimer = nullptr;
 
 signals:
+    // An observable member of the screen took another value. The screen's elements are made
+    // once with it and never replaced, so in practice this announces `LastMoon`.
+    void propertyChange(const QString& property, const QVariant& oldValue, const QVariant& newValue);
     // The lobby is to be shown (it clears the current room itself).
     void hallRequested();
     // The sign-in screen is to be shown.
     void loginRequested();
 
 private:
+    // The buttons whose rules belong to the game flow reach their named operations.
+    void wireGameButtons();
     void fooConnected();
     void fooClosed(RoomConnection::CloseReason reason);
     void onMessage(const QByteArray& json);
@@ -109,6 +119,7 @@ private:
     static void dropTimer(Timer*& timer);
 
     RoomState m_state;
+    QString m_lastMoon;
     RoomLog* m_publicLog;
     RoomLog* m_teamLog;
     RoomLog* m_loversLog;

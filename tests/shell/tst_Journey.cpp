@@ -23,10 +23,12 @@
 #include "app/MyLabel.h"
 #include "room/RoomRecord.h"
 #include "room/roomphone.h"
+#include "skins/SkinButton.h"
 #include "skins/SkinList.h"
 
 // A player's first minutes against the local backend, through the real window: the sign-in
-// screen, the lobby with its rooms, and a seat at a demo table. Each stop is saved as a picture.
+// screen, the lobby with its rooms, a seat at a demo table and the system panel over it.
+// Each stop is saved as a picture.
 class tst_Journey : public QObject {
     Q_OBJECT
 private slots:
@@ -91,6 +93,17 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(view->roomview()->isVisible(), 20000);
         QTest::qWait(1000);
         save(app, "room");
+
+        // "系统功能" opens the system panel over the table.
+        auto* table = qobject_cast<roomphone*>(view->roomview());
+        QVERIFY(table);
+        SkinButton* system = table->controls().btnyou;
+        QVERIFY(!view->mianbanview()->isVisible());
+        QTest::mouseClick(system, Qt::LeftButton, {}, system->rect().center());
+        QTRY_VERIFY(view->mianbanview()->isVisible());
+        QVERIFY(table->isVisible());
+        QTest::qWait(300);
+        save(app, "system-panel");
 
         GlobalObject::tearDown();
         Global::tearDown();
