@@ -23,7 +23,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SharedObject.h"
 #include "room/RoomRowReader.h"
-#include "skins/SkinButton.h"
+#include "skins/SkinCheckBox.h"
 
 namespace {
 const QString passwordKey = QStringLiteral("password");

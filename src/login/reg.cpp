@@ -19,6 +19,7 @@
 #include "login/RestrictValidator.h"
 #include "skins/Skin.h"
 #include "skins/SkinButton.h"
+#include "skins/SkinRadioButton.h"
 #include "skins/TextLabel.h"
 
 const QString reg::NetworkFailure = QStringLiteral("网络异常，请检查网络环境");

@@ -7,6 +7,7 @@
 #include "room/ChatLogView.h"
 #include "seats/RoomUser_ShuPing.h"
 #include "skins/SkinButton.h"
+#include "skins/SkinRadioButton.h"
 
 class QButtonGroup;
 class QComboBox;

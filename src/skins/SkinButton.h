@@ -46,30 +46,3 @@ private:
 
     Skin* m_skin = nullptr;
 };
-
-// A radio button with a skin ("radiobutton", "groupradiobutton"): one of its siblings, or of its
-// QButtonGroup, is selected at a time.
-class SkinRadioButton : public SkinButton {
-    Q_OBJECT
-public:
-    explicit SkinRadioButton(QWidget* parent = nullptr);
-    SkinRadioButton(const QString& skinClass, const QString& label, QWidget* parent = nullptr);
-
-    bool selected() const { return isChecked(); }
-    void setSelected(bool selected) { setChecked(selected); }
-
-protected:
-    // A tap selects; it never deselects, even a button alone in its row.
-    void nextCheckState() override;
-};
-
-// A check box with a skin ("jizhumima", "shengliuliang").
-class SkinCheckBox : public SkinButton {
-    Q_OBJECT
-public:
-    explicit SkinCheckBox(QWidget* parent = nullptr);
-    SkinCheckBox(const QString& skinClass, const QString& label, QWidget* parent = nullptr);
-
-    bool selected() const { return isChecked(); }
-    void setSelected(bool selected) { setChecked(selected); }
-};

@@ -15,7 +15,7 @@
 #include "platform/SharedObject.h"
 #include "platform/Timer.h"
 #include "room/RoomRecord.h"
-#include "skins/SkinButton.h"
+#include "skins/SkinCheckBox.h"
 
 namespace {
 
