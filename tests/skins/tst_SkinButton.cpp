@@ -1,8 +1,5 @@
 // Push buttons in their skins: the picture of each state, the label part, sizes on several
 // screens, and the touch-only behaviour (no hover, no dimming, no taps while disabled).
-#include <cmath>
-
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,24 +7,13 @@
 #include "skins/SkinButton.h"
 #include "skins/SkinRegistry.h"
 #include "skins/TextLabel.h"
+#include "SkinTestKit.h"
+
+using SkinTestKit::save;
+using SkinTestKit::showWindow;
+using SkinTestKit::useScreen;
 
 namespace {
-
-// The design grid's factor for a screen, as the application feeds it.
-void useScreen(double width, double height)
-{
-    Skin::setScale([width, height](double v) {
-        const double product = width / height >= 0.6666666666666666 ? (height / 960) * v : (width / 640) * v;
-        return int(std::trunc(product));
-    });
-}
-
-void save(QWidget& widget, const QString& name)
-{
-    const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
-    QDir().mkpath(dir);
-    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 double luminance(const QImage& image)
 {
@@ -44,14 +30,7 @@ class tst_SkinButton : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        useScreen(640, 960);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(640, 400);
-        m_window->setStyleSheet(QStringLiteral("background: #202030;"));
-        m_window->show();
-    }
+    void init() { m_window = showWindow(QStringLiteral("#202030")); }
     void cleanup() { m_window.reset(); }
 
     void pressShowsDownPictureUntilReleased_data()

@@ -1,30 +1,16 @@
 // The two list skins: one column of rows 10 pixels apart, or tiles; no look of their own.
-#include <cmath>
-
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "skins/Skin.h"
 #include "skins/SkinList.h"
 #include "skins/TextLabel.h"
+#include "SkinTestKit.h"
+
+using SkinTestKit::save;
+using SkinTestKit::useScreen;
 
 namespace {
-
-void useScreen(double width, double height)
-{
-    Skin::setScale([width, height](double v) {
-        const double product = width / height >= 0.6666666666666666 ? (height / 960) * v : (width / 640) * v;
-        return int(std::trunc(product));
-    });
-}
-
-void save(QWidget& widget, const QString& name)
-{
-    const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
-    QDir().mkpath(dir);
-    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // A room row as a screen would draw it: a fixed-height coloured bar.
 QWidget* roomRow(const QVariant& item, QWidget* parent)

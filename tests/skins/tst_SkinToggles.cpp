@@ -1,32 +1,20 @@
 // Radio buttons and check boxes in their skins: the eight states, which of them show the
 // selected picture or colour, exclusive selection, and sizes on several screens.
-#include <cmath>
-
 #include <QButtonGroup>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "skins/RadioSkin.h"
-#include "skins/SkinButton.h"
+#include "skins/SkinCheckBox.h"
+#include "skins/SkinRadioButton.h"
 #include "skins/TextLabel.h"
+#include "SkinTestKit.h"
+
+using SkinTestKit::save;
+using SkinTestKit::showWindow;
+using SkinTestKit::useScreen;
 
 namespace {
-
-void useScreen(double width, double height)
-{
-    Skin::setScale([width, height](double v) {
-        const double product = width / height >= 0.6666666666666666 ? (height / 960) * v : (width / 640) * v;
-        return int(std::trunc(product));
-    });
-}
-
-void save(QWidget& widget, const QString& name)
-{
-    const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
-    QDir().mkpath(dir);
-    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Puts a toggle into the state the row names: selected or not, enabled or not, held or not.
 void putInState(SkinButton& button, bool selected, bool enabled, bool held)
@@ -46,14 +34,7 @@ class tst_SkinToggles : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        useScreen(640, 960);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(640, 400);
-        m_window->setStyleSheet(QStringLiteral("background: #203040;"));
-        m_window->show();
-    }
+    void init() { m_window = showWindow(QStringLiteral("#203040")); }
     void cleanup() { m_window.reset(); }
 
     void stateTable_data()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+class QWidget;
+
+// What the skin tests share: the screen the design grid is set for, a window to hold the
+// widgets under test, and pictures of them to look at.
+namespace SkinTestKit {
+
+// Gives the design grid the factor the application computes for a screen of this size.
+void useScreen(double width, double height);
+
+// A shown 640×400 window on the given background, with the grid set for a 640×960 screen: the
+// parent of one test's widgets.
+std::unique_ptr<QWidget> showWindow(const QString& background);
+
+// Saves what the widget shows as <temp>/quorvel-uikit/<name>.png.
+void save(QWidget& widget, const QString& name);
+
+} // namespace SkinTestKit
