@@ -1,5 +1,7 @@
 // Pictures of the seat tiles: state icons, role icons (each carrying its role's name) and the two
 // default avatars.
+#include <optional>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,19 +25,33 @@ QImage blank(int w, int h)
     return image;
 }
 
-// A round badge with a short caption.
-QImage badge(int side, QColor fill, const QString& caption, QColor text = Qt::white)
+// A coloured tag filling the whole picture inside a white outline, with a white caption in its
+// middle: round without a corner radius, else a box with rounded corners.
+QImage tag(QSize size, QColor fill, qreal outline, std::optional<qreal> radius, int fontPixels,
+           const QString& caption)
 {
-    QImage image = blank(side, side);
+    QImage image = blank(size.width(), size.height());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(fill);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
-    p.setPen(text);
-    p.setFont(font(side * 11 / 20));
-    p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, caption);
+    p.setPen(QPen(Qt::white, outline));
+    // The outline lies wholly inside the picture.
+    const qreal inset = outline / 2;
+    const QRectF edge = QRectF(image.rect()).adjusted(inset, inset, -inset, -inset);
+    if (radius)
+        p.drawRoundedRect(edge, *radius, *radius);
+    else
+        p.drawEllipse(edge);
+    p.setPen(Qt::white);
+    p.setFont(font(fontPixels));
+    p.drawText(image.rect(), Qt::AlignCenter, caption);
     return image;
+}
+
+// A round badge with a short caption.
+QImage badge(int side, QColor fill, const QString& caption)
+{
+    return tag(QSize(side, side), fill, 2, std::nullopt, side * 11 / 20, caption);
 }
 
 QImage sheriff()
@@ -62,16 +78,7 @@ QImage sheriff()
 
 QImage host()
 {
-    QImage image = blank(22, 18);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(230, 60, 60));
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 21, 17), 3, 3);
-    p.setPen(Qt::white);
-    p.setFont(font(13));
-    p.drawText(QRect(0, 0, 22, 18), Qt::AlignCenter, QStringLiteral("主"));
-    return image;
+    return tag(QSize(22, 18), QColor(230, 60, 60), 1, 3, 13, QStringLiteral("主"));
 }
 
 // The out mark: a red stamp across the avatar.
@@ -103,16 +110,7 @@ QImage ranAway()
 
 QImage autoPlay()
 {
-    QImage image = blank(68, 55);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(30, 110, 200, 220));
-    p.setPen(QPen(Qt::white, 2));
-    p.drawRoundedRect(QRectF(1, 1, 66, 53), 8, 8);
-    p.setPen(Qt::white);
-    p.setFont(font(22));
-    p.drawText(QRect(0, 0, 68, 55), Qt::AlignCenter, QStringLiteral("托管"));
-    return image;
+    return tag(QSize(68, 55), QColor(30, 110, 200, 220), 2, 8, 22, QStringLiteral("托管"));
 }
 
 // The speaking mark: a microphone in a green bubble.
