@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "RoomTestKit.h"
-#include "platform/ManualClock.h"
 #include "platform/SharedObject.h"
 #include "room/RoomControls.h"
 #include "seats/RoomUser_ShuPing.h"
@@ -14,45 +13,16 @@ namespace RoomScreenFixture {
 
 using namespace RoomTestKit;
 
-struct Table {
-    QTemporaryDir dir;
-    std::unique_ptr<ManualClock> clock;
-    std::unique_ptr<FakeRoomServer> server;
-    std::unique_ptr<roomphone> room;
-    Prompts prompts;
-    bool started = false;
-
+struct Table : Screen {
     explicit Table(bool manualClock = true)
     {
-        signIn(dir);
+        open(manualClock);
         // No avatar is fetched at the table tests: every seat shows its default picture.
         GlobalObject::GlobalSO()->setValue("SLL", true);
-        if (manualClock)
-            clock = std::make_unique<ManualClock>();
-        server = std::make_unique<FakeRoomServer>();
-        started = server->start();
-        room = std::make_unique<roomphone>();
         room->resize(640, 960);
-        prompts.install(*room);
     }
+    ~Table() { close(); }
 
-    ~Table()
-    {
-        room.reset();
-        server.reset();
-        clock.reset();
-        GlobalObject::tearDown();
-    }
-
-    // Enters a room of the fake server that answers INROOM with `snap`.
-    bool enter(const QJsonObject& snap, const QJsonObject& roomColumns = {})
-    {
-        if (!started)
-            return false;
-        server->on("INROOM", [this, snap](const FakeRoomFrame&) { server->send("INROOM", snap); });
-        room->Show(roomFor(*server, roomColumns));
-        return QTest::qWaitFor([this] { return countLine(room->publicLog(), enteredLine) == 1; }, 10000);
-    }
     // Delivers one command as the server would, and waits until the screen has read it.
     void deliver(const QString& command, const QJsonValue& data)
     {
@@ -81,7 +51,5 @@ inline QJsonObject named(QJsonObject record, const QString& nick, bool male = tr
     record.insert("User", user);
     return record;
 }
-
-inline bool shown(const QWidget* w) { return !w->isHidden(); }
 
 } // namespace RoomScreenFixture

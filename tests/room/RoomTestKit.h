@@ -1,7 +1,9 @@
 #pragma once
 // Shared set-up of the room tests: a signed-in user, a room record pointing at a fake room
-// server, seat records and prompts that record what the player would have been told.
+// server, seat records, prompts that record what the player would have been told, and a room
+// screen with a fake server of its own.
 
+#include <functional>
 #include <memory>
 
 #include <QJsonArray>
@@ -17,6 +19,7 @@
 #include "app/GlobalObject.h"
 #include "app/Size.h"
 #include "app/User.h"
+#include "platform/ManualClock.h"
 #include "room/RoomLog.h"
 #include "room/RoomRecord.h"
 #include "room/roomphone.h"
@@ -96,8 +99,58 @@ struct Prompts {
 
 inline int countLine(const RoomLog* log, const QString& line) { return static_cast<int>(log->lines().count(line)); }
 
+inline bool shown(const QWidget* w) { return !w->isHidden(); }
+
 inline const QString lostLine = QStringLiteral("检测到无法正常连接到服务器，请点“刷新”按钮重连！");
 inline const QString enteringLine = QStringLiteral("正在进入房间，请稍候……");
 inline const QString enteredLine = QStringLiteral("<font color=\"ffff00\">成功进入到房间！</font>");
+
+// A room screen with recorded prompts and a fake room server of its own. A test class that
+// derives from it calls open() in init() and close() in cleanup(), so that every test function
+// starts from a fresh sign-in, server and screen; the settings folder lasts as long as the object.
+struct Screen {
+    QTemporaryDir dir;
+    std::unique_ptr<ManualClock> clock;
+    std::unique_ptr<FakeRoomServer> server;
+    std::unique_ptr<roomphone> room;
+    Prompts prompts;
+    bool started = false;
+
+    // Signs in afresh and makes the clock (when the test drives time itself), the server and the
+    // screen; false when the server could not listen.
+    bool open(bool manualClock = false)
+    {
+        signIn(dir);
+        if (manualClock)
+            clock = std::make_unique<ManualClock>();
+        server = std::make_unique<FakeRoomServer>();
+        started = server->start();
+        room = std::make_unique<roomphone>();
+        prompts = Prompts();
+        prompts.install(*room);
+        return started;
+    }
+    void close()
+    {
+        room.reset();
+        server.reset();
+        clock.reset();
+        GlobalObject::tearDown();
+    }
+    // Shows the room while its server answers INROOM with `reply`; returns at once.
+    void showRoom(const QJsonValue& reply, const QJsonObject& roomColumns = {})
+    {
+        server->on("INROOM", [this, reply](const FakeRoomFrame&) { server->send("INROOM", reply); });
+        room->Show(roomFor(*server, roomColumns));
+    }
+    // Enters the room that the server answers with `snap`; false when the entry never came.
+    bool enter(const QJsonObject& snap, const QJsonObject& roomColumns = {})
+    {
+        if (!started)
+            return false;
+        showRoom(snap, roomColumns);
+        return QTest::qWaitFor([this] { return countLine(room->publicLog(), enteredLine) == 1; }, 10000);
+    }
+};
 
 } // namespace RoomTestKit

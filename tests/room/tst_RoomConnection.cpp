@@ -18,26 +18,17 @@ QString koufenLine(int pos)
 {
     return QStringLiteral("<font color=\"#ffff00\" >[%1]号玩家由于黑麦，被系统惩罚，扣20分！</font> ").arg(pos);
 }
+// A waiting room where the viewer stands.
+QJsonObject standing()
+{
+    return snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)});
+}
 
 } // namespace
 
-class tst_RoomConnection : public QObject {
+class tst_RoomConnection : public QObject, private Screen {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeRoomServer> server;
-    std::unique_ptr<roomphone> room;
-    Prompts prompts;
-
-    // Enters a waiting room where the viewer stands, as the server answers INROOM.
-    void enter(const QJsonObject& more = {})
-    {
-        server->on("INROOM", [this](const FakeRoomFrame&) {
-            server->send("INROOM", snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)}));
-        });
-        room->Show(roomFor(*server, more));
-        QTRY_COMPARE(countLine(room->publicLog(), enteredLine), 1);
-    }
     QList<int> indexes() const
     {
         QList<int> out;
@@ -47,21 +38,8 @@ class tst_RoomConnection : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        signIn(m_dir);
-        server = std::make_unique<FakeRoomServer>();
-        QVERIFY(server->start());
-        room = std::make_unique<roomphone>();
-        prompts = Prompts();
-        prompts.install(*room);
-    }
-    void cleanup()
-    {
-        room.reset();
-        server.reset();
-        GlobalObject::tearDown();
-    }
+    void init() { QVERIFY(open()); }
+    void cleanup() { close(); }
 
     void firstFrameIsInRoom_data()
     {
@@ -103,7 +81,7 @@ private slots:
 
     void counterWrapsOverTwelveMessages()
     {
-        enter();
+        QVERIFY(enter(standing()));
         for (int i = 0; i < 12; ++i)
             room->sendCommand("PUBLICMESSAGE", QStringLiteral("m%1").arg(i));
         QTRY_COMPARE(server->received().size(), 13);
@@ -113,7 +91,7 @@ private slots:
 
     void yesAndNoAdvanceTwice()
     {
-        enter();
+        QVERIFY(enter(standing()));
         room->setIndex(10);
         QJsonObject yes{{"command", "PUBLICMESSAGE"}, {"data", "YES"}, {"index", room->index()}};
         room->setIndex(room->index() + 1);
@@ -125,7 +103,7 @@ private slots:
 
     void serverCloseIsReportedOnce()
     {
-        enter();
+        QVERIFY(enter(standing()));
         server->closeClient();
         QTRY_COMPARE(countLine(room->publicLog(), lostLine), 1);
         QVERIFY(!room->oSocket()->connected());
@@ -135,7 +113,7 @@ private slots:
 
     void ownCloseIsSilent()
     {
-        enter();
+        QVERIFY(enter(standing()));
         QSignalSpy gone(server.get(), &FakeRoomServer::clientDisconnected);
         room->oSocket()->close();
         QTRY_COMPARE(gone.size(), 1);
@@ -145,7 +123,7 @@ private slots:
 
     void sendAfterCloseReentersAndContinuesCounter()
     {
-        enter();
+        QVERIFY(enter(standing()));
         server->closeClient();
         QTRY_COMPARE(countLine(room->publicLog(), lostLine), 1);
         room->sendCommand("PUBLICMESSAGE", "lost");
@@ -158,7 +136,7 @@ private slots:
 
     void refreshReconnectsAndContinuesCounter()
     {
-        enter();
+        QVERIFY(enter(standing()));
         room->DoRefreshRoom();
         QCOMPARE(prompts.questions, QStringList{"确定要刷新房间信息吗？"});
         QTRY_COMPARE(server->received().size(), 2);
@@ -190,7 +168,7 @@ private slots:
     {
         QFETCH(QByteArray, bad);
         QFETCH(QStringList, alerts);
-        enter();
+        QVERIFY(enter(standing()));
         server->sendRaw(bad + koufen(7));
         QTRY_COMPARE(countLine(room->publicLog(), koufenLine(7)), 1);
         QCOMPARE(prompts.alerts, alerts);
@@ -207,14 +185,14 @@ private slots:
     void extraByteMayBeAnything()
     {
         QFETCH(char, extra);
-        enter();
+        QVERIFY(enter(standing()));
         server->sendRaw(FakeRoomServer::frame("KOUFEN", QJsonObject{{"Type", 1}, {"Pos", 7}, {"Score", 20}}, extra));
         QTRY_COMPARE(countLine(room->publicLog(), koufenLine(7)), 1);
     }
 
     void framesAreDispatchedInOrder()
     {
-        enter();
+        QVERIFY(enter(standing()));
         const QByteArray both = koufen(1) + koufen(2);
         // One packet holding two frames, then one frame cut in three.
         server->sendRaw(both);
@@ -229,7 +207,7 @@ private slots:
 
     void lettersAsLengthCloseTheLinkAndRefreshRecovers()
     {
-        enter();
+        QVERIFY(enter(standing()));
         server->sendRaw("ABCDE" + koufen(7));
         QTRY_COMPARE(countLine(room->publicLog(), lostLine), 1);
         QCOMPARE(countLine(room->publicLog(), koufenLine(7)), 0);
@@ -242,7 +220,7 @@ private slots:
 
     void dropActsAlone()
     {
-        enter();
+        QVERIFY(enter(standing()));
         QSignalSpy login(room.get(), &roomphone::loginRequested);
         server->sendRaw(FakeRoomServer::frame("DROP", "") + koufen(7));
         QTRY_COMPARE(login.size(), 1);
@@ -282,7 +260,7 @@ private slots:
 
     void oversizeMessageIsRefusedAlone()
     {
-        enter();
+        QVERIFY(enter(standing()));
         QString noise;
         quint32 x = 7;
         for (int i = 0; i < 200000; ++i) {
@@ -307,7 +285,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(int, status);
-        enter();
+        QVERIFY(enter(standing()));
         room->state().RoomInfo->setStatus(5);
         int seen = -1;
         room->operations().StartYiYan = [&](const QJsonValue&) { seen = room->state().RoomInfo->Status(); };

@@ -9,41 +9,22 @@
 
 using namespace RoomTestKit;
 
-class tst_RoomEntry : public QObject {
+class tst_RoomEntry : public QObject, private Screen {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<FakeRoomServer> server;
-    std::unique_ptr<roomphone> room;
-    Prompts prompts;
-
-    // Enters a room whose server answers INROOM with `reply`; waits until the reply was handled.
-    void enter(const QJsonValue& reply, const QJsonObject& more = {})
+    // Shows a room whose server answers INROOM with `reply`; waits until the screen has acted on
+    // the reply: entered, told the player why not, or left.
+    void tryEnter(const QJsonValue& reply, const QJsonObject& more = {})
     {
-        server->on("INROOM", [this, reply](const FakeRoomFrame&) { server->send("INROOM", reply); });
-        room->Show(roomFor(*server, more));
+        showRoom(reply, more);
         QTRY_VERIFY(server->received().size() >= 1);
         QTRY_VERIFY(countLine(room->publicLog(), enteredLine) == 1 || !prompts.alerts.isEmpty() ||
                     !prompts.shows.isEmpty() || !room->isVisible());
     }
-    bool shown(QWidget* w) const { return !w->isHidden(); }
 
 private slots:
-    void init()
-    {
-        signIn(m_dir);
-        server = std::make_unique<FakeRoomServer>();
-        QVERIFY(server->start());
-        room = std::make_unique<roomphone>();
-        prompts = Prompts();
-        prompts.install(*room);
-    }
-    void cleanup()
-    {
-        room.reset();
-        server.reset();
-        GlobalObject::tearDown();
-    }
+    void init() { QVERIFY(open()); }
+    void cleanup() { close(); }
 
     void waitingRoomSnapshot()
     {
@@ -53,7 +34,7 @@ private slots:
         snap["CunZhangDead"] = true;
         snap["CurrentFayan"] = 3;
         snap["Status"] = 4;
-        enter(snap, {{"Protect", "True"}});
+        tryEnter(snap, {{"Protect", "True"}});
         const RoomState& s = room->state();
         QCOMPARE(s.roomusers.size(), 3);
         QCOMPARE(s.roomusers.at(2).value("UserID").toInt(), 20002);
@@ -85,7 +66,7 @@ private slots:
 
     void seatedViewerMayStandUp()
     {
-        enter(snapshot(QJsonArray{seat(viewerId, 4)}), {{"RtID", "4"}});
+        tryEnter(snapshot(QJsonArray{seat(viewerId, 4)}), {{"RtID", "4"}});
         QVERIFY(!shown(room->controls().btnReady));
         QVERIFY(shown(room->controls().btnQiLi));
         QVERIFY(!shown(room->controls().btnOutMaster));
@@ -94,7 +75,7 @@ private slots:
 
     void quickJoinTakesASeat()
     {
-        enter(snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)}), {{"AutoJoin", true}});
+        tryEnter(snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)}), {{"AutoJoin", true}});
         QTRY_COMPARE(server->received().size(), 2);
         const FakeRoomFrame& ready = server->received().at(1);
         QCOMPARE(ready.command(), QStringLiteral("READY"));
@@ -120,7 +101,7 @@ private slots:
         QFETCH(QString, alert);
         QSignalSpy hall(room.get(), &roomphone::hallRequested);
         QSignalSpy gone(server.get(), &FakeRoomServer::clientDisconnected);
-        enter(word);
+        tryEnter(word);
         QTRY_COMPARE(hall.size(), 1);
         QCOMPARE(prompts.alerts, QStringList{alert});
         QTRY_COMPARE(server->commands(), (QStringList{"INROOM", "CLOSE"}));
@@ -136,7 +117,7 @@ private slots:
         QSignalSpy hall(room.get(), &roomphone::hallRequested);
         QSignalSpy gone(server.get(), &FakeRoomServer::clientDisconnected);
         room->show();
-        enter("NOUSER");
+        tryEnter("NOUSER");
         QTRY_COMPARE(prompts.alerts, QStringList{"会员不存在"});
         QTRY_COMPARE(gone.size(), 1);
         QCOMPARE(hall.size(), 0);
@@ -175,7 +156,7 @@ private slots:
         user->setYanSi(yanSi);
         user->setZCS(zcs);
         QSignalSpy hall(room.get(), &roomphone::hallRequested);
-        enter("MAX");
+        tryEnter("MAX");
         QTRY_COMPARE(hall.size(), 1);
         QStringList expected;
         if (texts & 1)
@@ -192,7 +173,7 @@ private slots:
     {
         GlobalObject::LoginUser()->setHeiMai(25);
         GlobalObject::LoginUser()->setYanSi(12);
-        enter(snapshot(QJsonArray{seat(viewerId, 0)}));
+        tryEnter(snapshot(QJsonArray{seat(viewerId, 0)}));
         const QStringList team = room->teamLog()->lines();
         QCOMPARE(team.size(), 2);
         QVERIFY(team.at(1).startsWith("<font color=\"#ff0000\">由于您的黑麦次数超过20次"));
@@ -215,7 +196,7 @@ private slots:
         QFETCH(QString, notice);
         QStringList voice;
         room->operations().StartConnect = [&](const QString& host, const QString& number) { voice << host << number; };
-        enter(snapshot(QJsonArray{seat(viewerId, 0)}),
+        tryEnter(snapshot(QJsonArray{seat(viewerId, 0)}),
               {{"RoomVersion", version}, {"AudioType", audio}, {"FMSServer", "voice.example"}});
         const QStringList lines = room->publicLog()->lines();
         if (notice.isEmpty()) {
@@ -234,7 +215,7 @@ private slots:
     {
         QJsonObject own = seat(viewerId, 4, 1);
         own["CH"] = true;
-        enter(snapshot(QJsonArray{seat(20001, 1, 5), own}, 2, 3, 4), {{"RoomVersion", "5"}});
+        tryEnter(snapshot(QJsonArray{seat(20001, 1, 5), own}, 2, 3, 4), {{"RoomVersion", "5"}});
         RoomControls& c = room->controls();
         QCOMPARE(room->publicLog()->lines().first(), QStringLiteral("现在该你发言，请发言！"));
         QVERIFY(shown(c.btnEndFayan));
@@ -248,7 +229,7 @@ private slots:
 
     void runningGameOfAnotherSpeaker()
     {
-        enter(snapshot(QJsonArray{seat(20001, 1, 5), seat(viewerId, 4, 10)}, 2, 3, 1));
+        tryEnter(snapshot(QJsonArray{seat(20001, 1, 5), seat(viewerId, 4, 10)}, 2, 3, 1));
         RoomControls& c = room->controls();
         QVERIFY(!shown(c.btnEndFayan));
         QVERIFY(!c.txtmessage->isEnabled() && !c.btnSend->isEnabled());
@@ -276,7 +257,7 @@ private slots:
         own["User"] = QJsonObject{{"Sex", male}};
         QJsonObject snap = snapshot(QJsonArray{own}, 1, 1);
         snap["LastMoon"] = card;
-        enter(snap, {{"RoomVersion", "8"}});
+        tryEnter(snap, {{"RoomVersion", "8"}});
         QCOMPARE(moons, 1);
         QCOMPARE(room->state().hadaction, hadaction);
     }

@@ -6,26 +6,13 @@
 
 #include "RoomTestKit.h"
 #include "platform/Device.h"
-#include "platform/ManualClock.h"
 #include "platform/Timer.h"
 
 using namespace RoomTestKit;
 
-class tst_RoomLeaving : public QObject {
+class tst_RoomLeaving : public QObject, private Screen {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<ManualClock> clock;
-    std::unique_ptr<FakeRoomServer> server;
-    std::unique_ptr<roomphone> room;
-    Prompts prompts;
-
-    void enter(const QJsonObject& snap)
-    {
-        server->on("INROOM", [this, snap](const FakeRoomFrame&) { server->send("INROOM", snap); });
-        room->Show(roomFor(*server));
-        QTRY_COMPARE(countLine(room->publicLog(), enteredLine), 1);
-    }
     // Moves the injected clock a minute at a time.
     void minutes(int n)
     {
@@ -34,23 +21,9 @@ class tst_RoomLeaving : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        signIn(m_dir);
-        clock = std::make_unique<ManualClock>();
-        server = std::make_unique<FakeRoomServer>();
-        QVERIFY(server->start());
-        room = std::make_unique<roomphone>();
-        prompts = Prompts();
-        prompts.install(*room);
-    }
-    void cleanup()
-    {
-        room.reset();
-        server.reset();
-        clock.reset();
-        GlobalObject::tearDown();
-    }
+    // The idle exit runs on the injected clock.
+    void init() { QVERIFY(open(true)); }
+    void cleanup() { close(); }
 
     void freshScreenDefaults()
     {
@@ -84,7 +57,7 @@ private slots:
         QFETCH(bool, alive);
         QFETCH(int, step);
         QFETCH(bool, allowed);
-        enter(snapshot(QJsonArray{seat(viewerId, position, 5, alive)}, step, 1));
+        QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, position, 5, alive)}, step, 1)));
         QSignalSpy hall(room.get(), &roomphone::hallRequested);
         QCOMPARE(room->ToHall(), allowed);
         if (!allowed) {
@@ -103,7 +76,7 @@ private slots:
 
     void noCloseAfterTheServerClosed()
     {
-        enter(snapshot(QJsonArray{seat(viewerId, 3, 5, true)}, 1, 1));
+        QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, 3, 5, true)}, 1, 1)));
         server->closeClient();
         QTRY_COMPARE(countLine(room->publicLog(), lostLine), 1);
         // With the link down even a living player may leave, and nothing is sent.
@@ -127,7 +100,7 @@ private slots:
         QFETCH(bool, answered);
         QFETCH(bool, yes);
         QFETCH(bool, left);
-        enter(snapshot(QJsonArray{seat(viewerId, 0)}));
+        QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, 0)})));
         prompts.answerQuestions = answered;
         prompts.answer = yes;
         QSignalSpy hall(room.get(), &roomphone::hallRequested);
@@ -138,7 +111,7 @@ private slots:
 
     void backKeyLeavesTheRoom()
     {
-        enter(snapshot(QJsonArray{seat(viewerId, 0)}));
+        QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, 0)})));
         Device device;
         device.attach(room.get());
         connect(&device, &Device::backKey, room.get(), &roomphone::OnBackKey);
@@ -164,7 +137,7 @@ private slots:
         QFETCH(int, chatAtMinute);
         QFETCH(int, exitAtMinute);
         QFETCH(QString, message);
-        enter(snapshot(QJsonArray{seat(viewerId, position)}));
+        QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, position)})));
         QSignalSpy hall(room.get(), &roomphone::hallRequested);
         for (int minute = 1; minute < exitAtMinute; ++minute) {
             minutes(1);
@@ -181,7 +154,7 @@ private slots:
 
     void idleCheckEndsWhenTheGameStarts()
     {
-        enter(snapshot(QJsonArray{seat(viewerId, 0)}));
+        QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, 0)})));
         QVERIFY(room->autoexittimer);
         room->state().RoomInfo->setStep(1);
         minutes(1);
@@ -193,7 +166,7 @@ private slots:
 
     void disposeStopsEverythingAndSendsNothing()
     {
-        enter(snapshot(QJsonArray{seat(viewerId, 2)}));
+        QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, 2)})));
         int closedVoice = 0, cleared = 0, laterParts = 0;
         room->operations().closeVoice = [&] { ++closedVoice; };
         room->operations().ClearAvatar = [&] { ++cleared; };
