@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -7,22 +8,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/AmfValue.h"
+#include "platform/AmfReader.h"
 
-class ByteCursor;
-
-// Reads AMF3 values with the format's reference tables. Input from a peer is never trusted:
-// truncation, bad references, unsupported markers, nesting deeper than MaxDepth and values that
-// would expand past MaxWeight end the read with an error instead of a value.
-class Amf3Reader {
+// Reads AMF3 values with the format's string, object and traits reference tables.
+class Amf3Reader : public AmfReader {
 public:
-    static constexpr int MaxDepth = 64;
-    static constexpr qsizetype MaxWeight = 100000;
-
-    explicit Amf3Reader(ByteCursor& cursor) : m_in(cursor) {}
-
-    std::optional<AmfValue> read();
-    QString error() const { return m_error; }
+    explicit Amf3Reader(ByteCursor& cursor) : AmfReader(cursor) {}
 
     // One whole value that must fill `bytes` exactly.
     static std::optional<AmfValue> decode(QByteArrayView bytes, QString* error = nullptr);
@@ -34,20 +25,18 @@ private:
         QStringList sealed;
     };
 
-    std::optional<AmfValue> readValue(int depth);
+    std::optional<AmfValue> readValue(int depth) override;
     std::optional<quint32> readU29();
     std::optional<QString> readString();
-    std::optional<AmfValue> readReference(quint32 header);
-    std::optional<AmfValue> readObject(int depth);
-    std::optional<AmfValue> readArray(int depth);
-    std::optional<AmfValue> readVector(quint8 marker, int depth);
-    bool spend(qsizetype weight);
-    std::nullopt_t fail(const QString& why);
+    // A value that may stand as a reference to one read before; `readInline` reads it when it
+    // stands here in full, from its header.
+    std::optional<AmfValue> readReferable(const std::function<std::optional<AmfValue>(quint32 header)>& readInline);
+    std::optional<AmfValue> readObject(quint32 header, int depth);
+    std::optional<AmfValue> readArray(quint32 header, int depth);
+    std::optional<AmfValue> readVector(quint8 marker, quint32 header, int depth);
+    // Named members up to the empty name that ends them.
+    bool readDynamicMembers(AmfValue& target, int depth);
 
-    ByteCursor& m_in;
-    QString m_error;
     QStringList m_strings;
-    std::vector<AmfValue> m_objects;
     std::vector<Traits> m_traits;
-    qsizetype m_weight = 0;
 };
