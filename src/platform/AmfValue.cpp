@@ -1,88 +1,69 @@
 #include "platform/AmfValue.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include <QDateTime>
 #include <QTimeZone>
 
 #include "platform/Loose.h"
 
+template <typename Field>
+AmfValue AmfValue::make(Type type, Field AmfValue::*field, std::type_identity_t<Field> value)
+{
+    AmfValue v(type);
+    v.*field = std::move(value);
+    return v;
+}
+
 AmfValue AmfValue::null()
 {
-    AmfValue v;
-    v.m_type = Type::Null;
-    return v;
+    return AmfValue(Type::Null);
 }
 
 AmfValue AmfValue::boolean(bool value)
 {
-    AmfValue v;
-    v.m_type = Type::Boolean;
-    v.m_bool = value;
-    return v;
+    return make(Type::Boolean, &AmfValue::m_bool, value);
 }
 
 AmfValue AmfValue::integer(qint32 value)
 {
-    AmfValue v;
-    v.m_type = Type::Integer;
-    v.m_number = value;
-    return v;
+    return make(Type::Integer, &AmfValue::m_number, value);
 }
 
 AmfValue AmfValue::number(double value)
 {
-    AmfValue v;
-    v.m_type = Type::Number;
-    v.m_number = value;
-    return v;
+    return make(Type::Number, &AmfValue::m_number, value);
 }
 
 AmfValue AmfValue::string(const QString& value)
 {
-    AmfValue v;
-    v.m_type = Type::String;
-    v.m_text = value;
-    return v;
+    return make(Type::String, &AmfValue::m_text, value);
 }
 
 AmfValue AmfValue::date(double ms)
 {
-    AmfValue v;
-    v.m_type = Type::Date;
-    v.m_number = ms;
-    return v;
+    return make(Type::Date, &AmfValue::m_number, ms);
 }
 
 AmfValue AmfValue::xml(const QString& text)
 {
-    AmfValue v;
-    v.m_type = Type::Xml;
-    v.m_text = text;
-    return v;
+    return make(Type::Xml, &AmfValue::m_text, text);
 }
 
 AmfValue AmfValue::byteArray(const QByteArray& bytes)
 {
-    AmfValue v;
-    v.m_type = Type::ByteArray;
-    v.m_bytes = bytes;
-    return v;
+    return make(Type::ByteArray, &AmfValue::m_bytes, bytes);
 }
 
 AmfValue AmfValue::array(std::vector<AmfValue> items)
 {
-    AmfValue v;
-    v.m_type = Type::Array;
-    v.m_items = std::move(items);
-    return v;
+    return make(Type::Array, &AmfValue::m_items, std::move(items));
 }
 
 AmfValue AmfValue::object(std::vector<Property> properties, const QString& className)
 {
-    AmfValue v;
-    v.m_type = Type::Object;
-    v.m_properties = std::move(properties);
+    AmfValue v = make(Type::Object, &AmfValue::m_properties, std::move(properties));
     v.m_text = className;
     return v;
 }
@@ -197,30 +178,32 @@ QString AmfValue::toString() const
     return QString();
 }
 
+qsizetype AmfValue::indexOf(const QString& key) const
+{
+    for (qsizetype i = 0; i < qsizetype(m_properties.size()); ++i)
+        if (m_properties[i].first == key)
+            return i;
+    return -1;
+}
+
 bool AmfValue::has(const QString& key) const
 {
-    for (const Property& p : m_properties)
-        if (p.first == key)
-            return true;
-    return false;
+    return indexOf(key) >= 0;
 }
 
 AmfValue AmfValue::property(const QString& key) const
 {
-    for (const Property& p : m_properties)
-        if (p.first == key)
-            return p.second;
-    return AmfValue();
+    const qsizetype i = indexOf(key);
+    return i < 0 ? AmfValue() : m_properties[i].second;
 }
 
 void AmfValue::setProperty(const QString& key, const AmfValue& value)
 {
-    for (Property& p : m_properties)
-        if (p.first == key) {
-            p.second = value;
-            return;
-        }
-    m_properties.emplace_back(key, value);
+    const qsizetype i = indexOf(key);
+    if (i < 0)
+        m_properties.emplace_back(key, value);
+    else
+        m_properties[i].second = value;
 }
 
 void AmfValue::append(const AmfValue& value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,13 @@ public:
     bool operator!=(const AmfValue& other) const { return !(*this == other); }
 
 private:
+    explicit AmfValue(Type type) : m_type(type) {}
+    // A value of `type` with one member set: the shape of every factory.
+    template <typename Field>
+    static AmfValue make(Type type, Field AmfValue::*field, std::type_identity_t<Field> value);
+    // Where `key` stands among the named members, or -1.
+    qsizetype indexOf(const QString& key) const;
+
     Type m_type = Type::Undefined;
     bool m_bool = false;
     double m_number = 0;
