@@ -25,6 +25,25 @@ struct StatusLog {
     QList<AmfValue> infos;
 };
 
+// A fake service and one client connection to it, with the statuses the client announced.
+struct Link {
+    Link() : connection(new NetConnection(&owner)), log(connection) {}
+
+    // Connects to `app` on the service and waits for the attempt's one status.
+    bool connectAndWait(const QString& app = "app", const AmfList& arguments = {})
+    {
+        if (!server.listen())
+            return false;
+        connection->connect(server.url(app), arguments);
+        return QTest::qWaitFor([this] { return !log.infos.isEmpty(); }) && log.infos.size() == 1;
+    }
+
+    FakeRtmpServer server;
+    QObject owner;
+    NetConnection* connection;
+    StatusLog log;
+};
+
 AmfValue s(const char* text)
 {
     return AmfValue::string(QString::fromUtf8(text));
@@ -37,16 +56,14 @@ class tst_NetConnection : public QObject {
 private slots:
     void connectsWithArgumentsAndCalls()
     {
-        FakeRtmpServer server;
-        QVERIFY(server.listen());
+        Link link;
+        FakeRtmpServer& server = link.server;
+        NetConnection* connection = link.connection;
         server.setWindowAckSize(512);  // small, so the client must acknowledge
         server.setCallHandler("Post", [](int, const AmfList&) { return AmfValue::integer(-2); });
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
-        StatusLog log(connection);
-        connection->connect(server.url("dalabaserver"),
-                            {s("yskucsgvjdf"), s("KEY-1"), s("10.0.0.9"), AmfValue::integer(42), s("小明"), AmfValue::null()});
-        QTRY_COMPARE(log.codes(), QStringList{"NetConnection.Connect.Success"});
+        QVERIFY(link.connectAndWait("dalabaserver", {s("yskucsgvjdf"), s("KEY-1"), s("10.0.0.9"), AmfValue::integer(42),
+                                                     s("小明"), AmfValue::null()}));
+        QCOMPARE(link.log.codes(), QStringList{"NetConnection.Connect.Success"});
         QVERIFY(connection->connected());
 
         const FakeRtmpServer::Session* session = server.session(server.lastSession());
@@ -79,19 +96,14 @@ private slots:
         for (int i = 0; i < 20; ++i)
             server.callClient(server.lastSession(), "noise", {AmfValue::string(QString(60, 'x'))});
         QTRY_VERIFY(!server.session(server.lastSession())->acknowledgements.isEmpty());
-        QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Success"});
+        QCOMPARE(link.log.codes(), QStringList{"NetConnection.Connect.Success"});
     }
 
     void plainHandshake()
     {
-        FakeRtmpServer server;
-        QVERIFY(server.listen());
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
-        StatusLog log(connection);
-        connection->connect(server.url("app"));
-        QTRY_COMPARE(log.codes().size(), 1);
-        const auto* s = server.session(server.lastSession());
+        Link link;
+        QVERIFY(link.connectAndWait());
+        const auto* s = link.server.session(link.server.lastSession());
         const QByteArray sent = s->received;
         QVERIFY(sent.size() > 1 + 2 * 1536);
         QCOMPARE(sent.at(0), '\x03');                             // C0: version 3
@@ -103,57 +115,44 @@ private slots:
 
     void serviceCallsReachOnlyListedMethods()
     {
-        FakeRtmpServer server;
-        QVERIFY(server.listen());
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
+        Link link;
         QStringList received;
-        connection->setClient({{"onposting", "HadIn"}, [&](const QString& name, const AmfList& args) {
-                                   received << name + ":" + (args.empty() ? QString() : args[0].property("text").toString());
-                               }});
-        StatusLog log(connection);
-        connection->connect(server.url("dalabaserver"));
-        QTRY_COMPARE(log.codes().size(), 1);
-        const int id = server.lastSession();
-        server.callClient(id, "ReLogin", {});  // a public name we do not list
-        server.callClient(id, "onposting", {AmfValue::object({{"text", s("hello")}})});
-        server.callClient(id, "onposting", {AmfValue::object({{"text", s("amf0")}})}, false);
+        link.connection->setClient({{"onposting", "HadIn"}, [&](const QString& name, const AmfList& args) {
+                                        received << name + ":"
+                                                + (args.empty() ? QString() : args[0].property("text").toString());
+                                    }});
+        QVERIFY(link.connectAndWait("dalabaserver"));
+        const int id = link.server.lastSession();
+        link.server.callClient(id, "ReLogin", {});  // a public name we do not list
+        link.server.callClient(id, "onposting", {AmfValue::object({{"text", s("hello")}})});
+        link.server.callClient(id, "onposting", {AmfValue::object({{"text", s("amf0")}})}, false);
         QTRY_COMPARE(received, QStringList({"onposting:hello", "onposting:amf0"}));
-        QVERIFY(connection->connected());
+        QVERIFY(link.connection->connected());
     }
 
     void pingIsAnswered()
     {
-        FakeRtmpServer server;
-        QVERIFY(server.listen());
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
-        StatusLog log(connection);
-        connection->connect(server.url("app"));
-        QTRY_COMPARE(log.codes().size(), 1);
-        QSignalSpy answered(&server, &FakeRtmpServer::pingAnswered);
-        server.sendPing(server.lastSession(), 1234);
+        Link link;
+        QVERIFY(link.connectAndWait());
+        QSignalSpy answered(&link.server, &FakeRtmpServer::pingAnswered);
+        link.server.sendPing(link.server.lastSession(), 1234);
         QTRY_COMPARE(answered.count(), 1);
     }
 
     void rejectionCarriesTheReasonAndNoClose()
     {
-        FakeRtmpServer server;
-        QVERIFY(server.listen());
-        server.setConnectPolicy([](const FakeRtmpServer::Session&) {
+        Link link;
+        link.server.setConnectPolicy([](const FakeRtmpServer::Session&) {
             return std::optional<AmfValue>(AmfValue::object({{"message", s("HadIn")}}));
         });
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
-        StatusLog log(connection);
-        QSignalSpy gone(&server, &FakeRtmpServer::sessionClosed);
-        connection->connect(server.url("dalabaserver"));
-        QTRY_COMPARE(log.codes(), QStringList{"NetConnection.Connect.Rejected"});
-        QCOMPARE(log.infos[0].property("application").property("message").toString(), QString("HadIn"));
+        QSignalSpy gone(&link.server, &FakeRtmpServer::sessionClosed);
+        QVERIFY(link.connectAndWait("dalabaserver"));
+        QCOMPARE(link.log.codes(), QStringList{"NetConnection.Connect.Rejected"});
+        QCOMPARE(link.log.infos[0].property("application").property("message").toString(), QString("HadIn"));
         QTRY_COMPARE(gone.count(), 1);
         QTest::qWait(50);
-        QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Rejected"});
-        QVERIFY(!connection->connected());
+        QCOMPARE(link.log.codes(), QStringList{"NetConnection.Connect.Rejected"});
+        QVERIFY(!link.connection->connected());
     }
 
     void closeByEitherSideGivesOneClosed_data()
@@ -169,13 +168,10 @@ private slots:
     void closeByEitherSideGivesOneClosed()
     {
         QFETCH(QString, how);
-        FakeRtmpServer server;
-        QVERIFY(server.listen());
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
-        StatusLog log(connection);
-        connection->connect(server.url("app"));
-        QTRY_COMPARE(log.codes().size(), 1);
+        Link link;
+        FakeRtmpServer& server = link.server;
+        NetConnection* connection = link.connection;
+        QVERIFY(link.connectAndWait());
         const int id = server.lastSession();
         if (how == "service") {
             server.closeSession(id);
@@ -200,22 +196,21 @@ private slots:
             connection->close();
             connection->close();  // a second close changes nothing
         }
-        QTRY_COMPARE(log.codes(), QStringList({"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
+        QTRY_COMPARE(link.log.codes(), QStringList({"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
         QVERIFY(!connection->connected());
         QTest::qWait(50);
-        QCOMPARE(log.codes().size(), 2);
+        QCOMPARE(link.log.codes().size(), 2);
         connection->call("Post", Responder(), {});  // harmless when down
     }
 
     void closeDuringTheAttemptThenConnectAgain()
     {
-        FakeRtmpServer server;
+        Link link;
+        FakeRtmpServer& server = link.server;
+        NetConnection* connection = link.connection;
+        const StatusLog& log = link.log;
         QVERIFY(server.listen());
         server.setHoldHandshake(true);
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
-        StatusLog log(connection);
-        QSignalSpy opened(&server, &FakeRtmpServer::sessionClosed);
         connection->connect(server.url("app"));
         QTRY_VERIFY(!server.sessions().isEmpty());
         QTest::qWait(20);
@@ -229,15 +224,14 @@ private slots:
 
     void silenceFailsAfterTheTimeout()
     {
-        FakeRtmpServer server;
+        ManualClock clock;
+        Link link;
+        FakeRtmpServer& server = link.server;
+        const StatusLog& log = link.log;
         QVERIFY(server.listen());
         server.setHoldHandshake(true);
-        ManualClock clock;
-        QObject owner;
-        auto* connection = new NetConnection(&owner);
-        connection->setConnectTimeout(10000);
-        StatusLog log(connection);
-        connection->connect(server.url("app"));
+        link.connection->setConnectTimeout(10000);
+        link.connection->connect(server.url("app"));
         QTRY_VERIFY(!server.sessions().isEmpty());
         clock.advance(9999);
         QVERIFY(log.codes().isEmpty());
