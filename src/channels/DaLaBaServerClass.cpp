@@ -1,14 +1,10 @@
 #include "channels/DaLaBaServerClass.h"
 
-#include <QPointer>
-#include <QUrl>
-#include <QWidget>
-
 #include "app/AppConfig.h"
 #include "app/FirstView.h"
-#include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
+#include "channels/FriendInvitations.h"
 #include "channels/InvitationRoom.h"
 #include "platform/Clock.h"
 #include "platform/Loose.h"
@@ -31,11 +27,6 @@ int intArg(const AmfList& args, size_t i)
     return i < args.size() ? args[i].toInt() : 0;
 }
 
-bool holdsTrue(const QJsonValue& v)
-{
-    return v.isBool() && v.toBool();
-}
-
 } // namespace
 
 DaLaBaServerClass::DaLaBaServerClass(QObject* parent)
@@ -43,6 +34,7 @@ DaLaBaServerClass::DaLaBaServerClass(QObject* parent)
     , m_connection(new NetConnection(this))
     , m_responder([this](const AmfValue& result) { OnPostResult(result); })
     , m_timer(new Timer(ReconnectMs, 0, this))
+    , m_invitations(new FriendInvitations(this))
 {
     connect(m_connection, &NetConnection::netStatus, this, &DaLaBaServerClass::OnConnect);
     connect(m_timer, &Timer::timer, this, &DaLaBaServerClass::OnTimer);
@@ -117,7 +109,7 @@ void DaLaBaServerClass::OnConnect(const AmfValue& info)
         state = QStringLiteral("Success");
         AddMessage(SystemUser, QStringLiteral("成功连接到大喇叭频道，您可以发送大喇叭！"), 1);
         const QJsonValue tell = GlobalObject::GlobalSO()->value(QStringLiteral("HaoYouTiXing"));
-        if (tell.isUndefined() || holdsTrue(tell))
+        if (tell.isUndefined() || tell == QJsonValue(true))
             ShangXian();
     } else if (code == QLatin1String("NetConnection.Connect.Rejected")) {
         state = QStringLiteral("Rejected");
@@ -332,81 +324,15 @@ QString DaLaBaServerClass::ConvertToXML(const QJsonObject& room)
 
 void DaLaBaServerClass::YaoQing(int friendId, const QString& friendNick)
 {
-    if (!Connected()) {
-        if (m_hooks.notice)
-            m_hooks.notice(QStringLiteral("系统检测到您暂未连接到大喇叭服务器，暂时无法发送邀请，请稍候重试！"));
-        return;
-    }
-    if (!GlobalObject::CurrentRoom()) {
-        alert(QStringLiteral("您当前在大厅，无法邀请好友游戏"));
-        return;
-    }
-    const QJsonObject room = m_hooks.currentRoom ? m_hooks.currentRoom().value_or(QJsonObject()) : QJsonObject();
-    const QString xml = ConvertToXML(room);
-    m_connection->call(QStringLiteral("YaoQing"), std::nullopt,
-                       {AmfValue::string(GlobalObject::LoginUser()->NickName()), AmfValue::integer(friendId),
-                        AmfValue::xml(xml)});
-    alert(QStringLiteral("已邀请好友") + QStringLiteral("[") + friendNick + QStringLiteral("]加入游戏房间[")
-          + Loose::asText(room.value(QStringLiteral("RoomName"))) + QStringLiteral("]"));
+    m_invitations->invite(friendId, friendNick);
 }
 
 void DaLaBaServerClass::OnYaoQing(const QString& inviterNick, const QString& roomXml)
 {
-    if (holdsTrue(GlobalObject::GlobalSO()->value(QStringLiteral("JuJueYaoQing"))) || !GlobalObject::AcceptYaoQing())
-        return;
-    const QString roomName = InvitationRoom::roomName(roomXml);
-    if (!m_hooks.ask)
-        return;
-    QPointer<DaLaBaServerClass> self(this);
-    m_hooks.ask(QStringLiteral("[") + inviterNick + QStringLiteral("]邀请你加入房间[") + roomName
-                    + QStringLiteral("]，是否接受邀请?"),
-                QStringLiteral("接受邀请"), [self, roomXml](bool yes) {
-                    if (self && yes)
-                        self->AcceptYaoQing(roomXml);
-                });
+    m_invitations->received(inviterNick, roomXml);
 }
 
-// The inviter's XML also names the servers that would receive this user's key: only the room
-// number and its password are taken from it; everything else comes from the web service.
 void DaLaBaServerClass::AcceptYaoQing(const QString& roomXml)
 {
-    if (!client)
-        return;
-    QWidget* room = client->roomview();
-    if (room && room->isVisible() && !client->leaveRoom())
-        return;
-    const std::optional<InvitationRoom::Taken> taken = InvitationRoom::take(roomXml);
-    if (!taken)
-        return;
-    const QString password = taken->password;
-    QPointer<DaLaBaServerClass> self(this);
-    Global::GetService1(
-        QStringLiteral("ClientRoom.GetRoomInfo"),
-        [self, password](const QString& reply) {
-            if (self)
-                self->enterFetchedRoom(reply, password);
-        },
-        [self](const QString&) {
-            if (self && self->client)
-                self->client->showLobby();
-        },
-        {QStringLiteral("uk=") + QString::fromLatin1(QUrl::toPercentEncoding(GlobalObject::UserKey())),
-         QStringLiteral("roomid=") + QString::number(taken->roomId)});
-}
-
-void DaLaBaServerClass::enterFetchedRoom(const QString& reply, const QString& password)
-{
-    if (!client)
-        return;
-    std::optional<QJsonObject> row = InvitationRoom::firstRow(reply);
-    if (!row || !m_hooks.enterRoom) {
-        client->showLobby();
-        return;
-    }
-    QJsonObject columns = *row;
-    columns.insert(QStringLiteral("Password"), password);
-    columns.insert(QStringLiteral("AutoJoin"), false);
-    if (QWidget* lobby = client->homeview())
-        lobby->setVisible(false);
-    m_hooks.enterRoom(columns);
+    m_invitations->accept(roomXml);
 }

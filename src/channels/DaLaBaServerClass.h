@@ -14,6 +14,7 @@
 #include "platform/Responder.h"
 
 class FirstView;
+class FriendInvitations;
 class NetConnection;
 class Timer;
 
@@ -44,6 +45,9 @@ public:
     explicit DaLaBaServerClass(QObject* parent = nullptr);
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    const Hooks& hooks() const { return m_hooks; }
+    // A plain message box through the installed hook.
+    void alert(const QString& message) const;
     // The names the service may call; nothing else reaches this client.
     static QStringList serviceCalls();
 
@@ -95,8 +99,6 @@ private:
     void OnTimer();
     void OnPostResult(const AmfValue& result);
     void dispatch(const QString& name, const AmfList& args);
-    void alert(const QString& message) const;
-    void enterFetchedRoom(const QString& reply, const QString& password);
     static QString timeText();
 
     NetConnection* m_connection;
@@ -106,4 +108,5 @@ private:
     bool m_zhudongclose = false;
     Timer* m_timer;
     Hooks m_hooks;
+    FriendInvitations* m_invitations;
 };

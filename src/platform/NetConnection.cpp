@@ -4,15 +4,14 @@
 
 #include "platform/Amf0Reader.h"
 #include "platform/Amf0Writer.h"
-#include "platform/ByteCursor.h"
 #include "platform/NetStream.h"
 #include "platform/RtmpChunkReader.h"
 #include "platform/RtmpChunkWriter.h"
+#include "platform/RtmpControl.h"
 #include "platform/Timer.h"
 
 namespace {
 
-constexpr quint32 ControlChunkStream = 2;
 constexpr quint32 CommandChunkStream = 3;
 constexpr double ConnectTransaction = 1;
 
@@ -31,6 +30,7 @@ AmfValue statusInfo(const QString& code, const AmfValue& application = AmfValue(
 NetConnection::NetConnection(QObject* parent)
     : QObject(parent)
     , m_timeout(new Timer(DefaultTimeoutMs, 1, this))
+    , m_control(std::make_unique<RtmpControl>([this](const RtmpMessage& message) { sendMessage(message); }))
 {
     QObject::connect(m_timeout, &Timer::timer, this, &NetConnection::onTimeout);
 }
@@ -54,9 +54,7 @@ void NetConnection::connect(const QString& url, const AmfList& arguments)
     m_state = State::Connecting;
     m_reader = std::make_unique<RtmpChunkReader>();
     m_writer = std::make_unique<RtmpChunkWriter>();
-    m_received = m_acked = 0;
-    m_windowAck = 2500000;
-    m_sentWindowAck = 0;
+    m_control->reset();
     m_transaction = ConnectTransaction;
     m_timeout->setDelay(m_timeoutMs);
     m_timeout->reset();
@@ -139,14 +137,14 @@ void NetConnection::onReadyRead()
     if (!m_socket)
         return;
     const QByteArray bytes = m_socket->readAll();
-    m_received += bytes.size();
+    m_control->received(bytes.size());
     if (m_state == State::Handshaking) {
         readHandshake(bytes);
         return;
     }
     if (m_state == State::Idle)
         return;
-    acknowledge(m_received);
+    m_control->acknowledge();
     readChunks(bytes);
 }
 
@@ -187,9 +185,7 @@ void NetConnection::sendConnect()
     QString app = m_parsed.path();
     while (app.startsWith(QLatin1Char('/')))
         app.remove(0, 1);
-    QByteArray setChunk;
-    ByteWriter::u32(setChunk, OutgoingChunkSize);
-    sendControl(RtmpMessage::SetChunkSize, setChunk);
+    m_control->announceChunkSize(OutgoingChunkSize);
     m_writer->setChunkSize(OutgoingChunkSize);
 
     AmfValue record = AmfValue::object({
@@ -223,25 +219,6 @@ void NetConnection::sendMessage(RtmpMessage message)
     if (!m_socket || m_state == State::Idle || m_state == State::Connecting || m_state == State::Handshaking)
         return;
     m_socket->write(m_writer->write(message));
-}
-
-void NetConnection::sendControl(quint8 type, const QByteArray& payload)
-{
-    RtmpMessage message;
-    message.chunkStreamId = ControlChunkStream;
-    message.typeId = type;
-    message.payload = payload;
-    sendMessage(message);
-}
-
-void NetConnection::acknowledge(qint64 bytes)
-{
-    if (m_windowAck == 0 || bytes - m_acked < m_windowAck)
-        return;
-    m_acked = bytes;
-    QByteArray payload;
-    ByteWriter::u32(payload, quint32(bytes));
-    sendControl(RtmpMessage::Acknowledgement, payload);
 }
 
 void NetConnection::sendCommand(quint32 streamId, quint32 chunkStreamId, const QString& name, double transaction,
@@ -298,7 +275,8 @@ void NetConnection::handleMessage(const RtmpMessage& message)
     case RtmpMessage::UserControl:
     case RtmpMessage::WindowAckSize:
     case RtmpMessage::SetPeerBandwidth:
-        handleControl(message);
+        if (!m_control->handle(message, *m_reader))
+            onSocketGone();
         return;
     case RtmpMessage::CommandAmf0:
     case RtmpMessage::CommandAmf3:
@@ -313,56 +291,6 @@ void NetConnection::handleMessage(const RtmpMessage& message)
         return;
     default:
         return;  // video and anything newer: not ours to play
-    }
-}
-
-void NetConnection::handleControl(const RtmpMessage& message)
-{
-    ByteCursor in(message.payload);
-    switch (message.typeId) {
-    case RtmpMessage::SetChunkSize: {
-        const quint32 size = in.u32() & 0x7FFFFFFF;
-        if (in.failed() || !m_reader->setChunkSize(size))
-            onSocketGone();
-        return;
-    }
-    case RtmpMessage::Abort: {
-        const quint32 csid = in.u32();
-        if (!in.failed())
-            m_reader->abort(csid);
-        return;
-    }
-    case RtmpMessage::WindowAckSize: {
-        const quint32 size = in.u32();
-        if (!in.failed())
-            m_windowAck = size;
-        return;
-    }
-    case RtmpMessage::SetPeerBandwidth: {
-        const quint32 size = in.u32();
-        if (in.failed() || size == m_sentWindowAck)
-            return;
-        m_sentWindowAck = size;
-        QByteArray payload;
-        ByteWriter::u32(payload, size);
-        sendControl(RtmpMessage::WindowAckSize, payload);
-        return;
-    }
-    case RtmpMessage::UserControl: {
-        const quint16 event = in.u16();
-        if (event == 6) {  // ping request: answer with its time stamp
-            const quint32 time = in.u32();
-            if (in.failed())
-                return;
-            QByteArray payload;
-            ByteWriter::u16(payload, 7);
-            ByteWriter::u32(payload, time);
-            sendControl(RtmpMessage::UserControl, payload);
-        }
-        return;
-    }
-    default:
-        return;
     }
 }
 

@@ -17,10 +17,11 @@ class NetStream;
 class QTcpSocket;
 class RtmpChunkReader;
 class RtmpChunkWriter;
+class RtmpControl;
 class Timer;
 
 // A client RTMP connection: the plain handshake, chunk streams both ways, the protocol control
-// messages, and remote calls in both directions with AMF0 or AMF3 values.
+// messages (through RtmpControl), and remote calls in both directions with AMF0 or AMF3 values.
 //
 // Every attempt started by `connect` ends in exactly one status event: Success, Rejected or
 // Failed (also for an attempt with no answer within the time-out), or Closed when our own
@@ -76,12 +77,9 @@ private:
     void readHandshake(const QByteArray& bytes);
     void readChunks(const QByteArray& bytes);
     void handleMessage(const RtmpMessage& message);
-    void handleControl(const RtmpMessage& message);
     void handleCommand(const RtmpMessage& message);
     void handleCall(quint32 streamId, const QString& name, double transaction, const AmfList& args);
     void sendConnect();
-    void sendControl(quint8 type, const QByteArray& payload);
-    void acknowledge(qint64 bytes);
     // Ends the current attempt or connection: drops the socket and, for a non-empty code,
     // announces that one status.
     void finish(const QString& code, const AmfValue& application = AmfValue());
@@ -98,12 +96,9 @@ private:
     Timer* m_timeout;
     std::unique_ptr<RtmpChunkReader> m_reader;
     std::unique_ptr<RtmpChunkWriter> m_writer;
+    std::unique_ptr<RtmpControl> m_control;
     RtmpHandshake m_handshake;
     double m_transaction = 1;
     QHash<qint64, Responder> m_pending;
     QHash<quint32, QPointer<NetStream>> m_streams;
-    qint64 m_received = 0;
-    qint64 m_acked = 0;
-    quint32 m_windowAck = 2500000;
-    quint32 m_sentWindowAck = 0;
 };
