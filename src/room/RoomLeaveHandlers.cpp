@@ -19,16 +19,7 @@ void RoomLeaveHandlers::startAutoExit()
     m_room.autoexittimer->start();
 }
 
-void RoomLeaveHandlers::stopAutoExit()
-{
-    Timer*& timer = m_room.autoexittimer;
-    if (!timer)
-        return;
-    timer->stop();
-    timer->disconnect();
-    timer->deleteLater();
-    timer = nullptr;
-}
+void RoomLeaveHandlers::stopAutoExit() { roomphone::dropTimer(m_room.autoexittimer); }
 
 void RoomLeaveHandlers::OnCheckAutoExit()
 {

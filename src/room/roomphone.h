@@ -99,6 +99,8 @@ public:
     Timer* txtimer = nullptr;
     Timer* centtimer = nullptr;
     Timer* autoexittimer = nullptr;
+    // Stops an on-demand timer, lets it go and sets it back to null.
+    static void dropTimer(Timer*& timer);
 
 signals:
     // An observable member of the screen took another value. The screen's elements are made
@@ -116,7 +118,6 @@ private:
     void fooClosed(RoomConnection::CloseReason reason);
     void onMessage(const QByteArray& json);
     void dropSocket();
-    static void dropTimer(Timer*& timer);
 
     RoomState m_state;
     QString m_lastMoon;
