@@ -333,7 +333,8 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     mianbancaozuo = named(new QWidget, "mianbancaozuo");
     auto* body = new QVBoxLayout(mianbancaozuo);
     body->setContentsMargins(10, 10, 10, 10);
-    jishiben = placeholderPanel(mianbancaozuo, "jishiben", QStringLiteral("记事本"));
+    jishiben = new ::jishiben(mianbancaozuo);
+    jishiben->hide();
     txtjilu = named(new QPlainTextEdit(mianbancaozuo), "txtjilu");
     txtjilu->setReadOnly(true);
     txtjilu->setStyleSheet(QStringLiteral("QPlainTextEdit{color:#000000; background:#f4f4f4; font-size:%1px;}").arg(W(26)));

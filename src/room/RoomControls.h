@@ -6,6 +6,7 @@
 #include "app/SmallButton.h"
 #include "room/ChatLogView.h"
 #include "seats/RoomUser_ShuPing.h"
+#include "seats/jishiben.h"
 #include "skins/SkinButton.h"
 #include "skins/SkinRadioButton.h"
 
@@ -89,7 +90,7 @@ struct RoomControls {
     MyLabel* lbmianban;
     SkinButton* btnmianbanclose;
     QWidget* mianbancaozuo;
-    QWidget* jishiben;
+    ::jishiben* jishiben;
     QPlainTextEdit* txtjilu;
     QWidget* micset;
     QComboBox* miclist;

@@ -31,6 +31,8 @@ RoomPanelHandlers::RoomPanelHandlers(roomphone& room)
     connect(c.btnyou, &SkinButton::clicked, this, &RoomPanelHandlers::systemPanelRequested);
     connect(c.txtpmessage, &ChatLogView::doubleClicked, this, &RoomPanelHandlers::ShowGongPing);
     connect(c.txtTeam, &ChatLogView::doubleClicked, this, &RoomPanelHandlers::ShowTuanDui);
+    connect(c.jishiben, &jishiben::SendJSBToPublic, this, &RoomPanelHandlers::SendJSBToPublic);
+    connect(c.jishiben, &jishiben::closePanelRequested, c.groupmianban, &QWidget::hide);
     m_hint = c.grouptishi;
     m_hint->installEventFilter(this);
     m_room.operations().SetZiTi = [this] { SetZiTi(); };

@@ -1,12 +1,14 @@
 // The table's buttons and the seat tiles' action buttons reach the operations named after what
-// they do, the clear button empties the channel on show when the player answers, and the
-// screen announces a new card code.
+// they do, the clear button empties the channel on show when the player answers, the notebook
+// posts its notes only where the public chat is open, and the screen announces a new card code.
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
 #include "RoomScreenFixture.h"
 #include "room/RoomChatHandlers.h"
 #include "room/RoomCodes.h"
+#include "room/RoomPanelHandlers.h"
 
 using namespace RoomScreenFixture;
 
@@ -39,6 +41,19 @@ void recordOperations(RoomOperations& ops, QStringList& record)
     ops.ZhanWei = [calls](int seat) { *calls << QStringLiteral("ZhanWei %1").arg(seat); };
     ops.DoSelectDaiZou = [calls](int user) { *calls << QStringLiteral("DoSelectDaiZou %1").arg(user); };
     ops.DoSelectJiCheng = [calls](int user) { *calls << QStringLiteral("DoSelectJiCheng %1").arg(user); };
+}
+
+// Chinese text arrives from the input method as committed strings, a line at a time.
+void type(QWidget* field, const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(field, Qt::Key_Return);
+        QInputMethodEvent commit;
+        commit.setCommitString(lines[i]);
+        QCoreApplication::sendEvent(field, &commit);
+    }
 }
 
 void tap(QWidget* button)
@@ -163,6 +178,67 @@ private slots:
                               static_cast<int>(t.room->teamLog()->lines().size()),
                               static_cast<int>(t.room->loversLog()->lines().size())};
         QCOMPARE(left, linesLeft);
+    }
+
+    void notebookPostsItsNotesWhereThePublicChatIsOpen_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QString>("inputAfter");
+        QTest::newRow("public tab, sent twice, line breaks kept")
+            << 0 << "3号悍跳\n7号像狼" << QStringList{"3号悍跳\n7号像狼", "3号悍跳\n7号像狼"} << "";
+        QTest::newRow("team tab: nothing sent, input kept") << 1 << "记下了" << QStringList{} << "打了一半";
+        QTest::newRow("empty notes: input emptied, nothing sent") << 0 << "" << QStringList{} << "";
+    }
+    void notebookPostsItsNotesWhereThePublicChatIsOpen()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, notes);
+        QFETCH(QStringList, sent);
+        QFETCH(QString, inputAfter);
+        Table t;
+        QVERIFY(t.enter(snapshot(QJsonArray{named(seat(viewerId, 3), "月下独行")})));
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        RoomControls& c = t.c();
+        c.selectTab(tab);
+        tab == 0 ? t.room->panels().btngonggong_clickHandler() : t.room->panels().btntuandui_clickHandler();
+        c.txtmessage->setText(QStringLiteral("打了一半"));
+        t.server->clearReceived();
+        for (int round = 0; round < 2; ++round) {
+            tap(c.btnJiShiBen);
+            QVERIFY(shown(c.groupmianban) && shown(c.jishiben));
+            if (round == 0)
+                type(c.jishiben->txtJSB, notes);
+            tap(c.jishiben->btnSend);
+            QVERIFY(!shown(c.groupmianban));
+            QCOMPARE(c.jishiben->txtJSB->toPlainText(), notes);
+        }
+        QCOMPARE(c.txtmessage->text(), inputAfter);
+        QTRY_COMPARE(t.server->received().size(), sent.size());
+        QStringList texts;
+        for (const FakeRoomFrame& frame : t.server->received())
+            texts << frame.message.value("data").toString();
+        QCOMPARE(texts, sent);
+    }
+
+    void notebookClearKeepsThePanelOpen()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(QJsonArray{named(seat(viewerId, 3), "月下独行")})));
+        RoomControls& c = t.c();
+        tap(c.btnJiShiBen);
+        type(c.jishiben->txtJSB, QStringLiteral("5号金水"));
+        t.server->clearReceived();
+        QTest::qWaitForWindowExposed(t.room.get());
+        t.room->grab().save(QDir::temp().filePath(QStringLiteral("quorvel-room-notebook.png")));
+        auto* clear = c.jishiben->findChildren<SkinButton*>().last();
+        QCOMPARE(clear->label(), QStringLiteral("清空"));
+        tap(clear);
+        QVERIFY(c.jishiben->txtJSB->toPlainText().isEmpty());
+        QVERIFY(shown(c.groupmianban) && shown(c.jishiben));
+        QTest::qWait(100);
+        QVERIFY(t.server->received().isEmpty());
     }
 
     void newCardCodeIsAnnouncedOnce()

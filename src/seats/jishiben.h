@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class SkinButton;
+
+// The notebook of the side panel: private notes typed at the table, posted to the public
+// channel in one go when the player asks, emptied only by its own clear button. Nothing is
+// stored and nothing leaves the phone before the send button is tapped.
+class jishiben : public QWidget {
+    Q_OBJECT
+public:
+    explicit jishiben(QWidget* parent = nullptr);
+
+    QPlainTextEdit* txtJSB;
+    SkinButton* btnSend;
+
+    // Hands the whole text to the table, then asks for the side panel to close; the notes stay.
+    void btnSend_clickHandler();
+    void btnClear_clickHandler();
+
+signals:
+    // The room screen posts the notes in the public channel when chatting there is allowed.
+    void SendJSBToPublic(const QString& text);
+    void closePanelRequested();
+};
