@@ -14,6 +14,7 @@
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
 #include "platform/Clock.h"
+#include "platform/LazyInstance.h"
 #include "platform/Loose.h"
 #include "platform/UrlLoader.h"
 
@@ -35,18 +36,7 @@ struct State {
     QObject loaders;
 };
 
-std::unique_ptr<State>& instance()
-{
-    static std::unique_ptr<State> state;
-    return state;
-}
-
-State& state()
-{
-    if (!instance())
-        instance() = std::make_unique<State>();
-    return *instance();
-}
+State& state() { return LazyInstance<State>::get(); }
 
 void request(const QString& method, ReplyHandler onComplete, FailureHandler onFailure, const QStringList& params)
 {
@@ -234,5 +224,5 @@ QString Global::ReplaceHtml(const QString& text)
 
 void Global::tearDown()
 {
-    instance().reset();
+    LazyInstance<State>::reset();
 }

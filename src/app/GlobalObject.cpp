@@ -8,6 +8,7 @@
 #include "app/PropertyChangeDispatcher.h"
 #include "app/User.h"
 #include "app/UserDocument.h"
+#include "platform/LazyInstance.h"
 #include "platform/SharedObject.h"
 
 namespace {
@@ -44,18 +45,7 @@ struct State {
     std::shared_ptr<RoomRecord> currentRoom;
 };
 
-std::unique_ptr<State>& instance()
-{
-    static std::unique_ptr<State> state;
-    return state;
-}
-
-State& state()
-{
-    if (!instance())
-        instance() = std::make_unique<State>();
-    return *instance();
-}
+State& state() { return LazyInstance<State>::get(); }
 
 void announce(const char* name, const QString& oldValue, const QString& newValue)
 {
@@ -143,5 +133,5 @@ void GlobalObject::setLoudspeakerFactory(LoudspeakerFactory factory)
 
 void GlobalObject::tearDown()
 {
-    instance().reset();
+    LazyInstance<State>::reset();
 }

@@ -9,6 +9,7 @@
 #include "app/GlobalObject.h"
 #include "app/User.h"
 #include "platform/AudioPlayback.h"
+#include "platform/LazyInstance.h"
 #include "platform/Microphone.h"
 #include "platform/NetConnection.h"
 #include "platform/NetStream.h"
@@ -33,18 +34,7 @@ struct State {
     std::function<void(const QString&)> alert;
 };
 
-std::unique_ptr<State>& instance()
-{
-    static std::unique_ptr<State> state;
-    return state;
-}
-
-State& state()
-{
-    if (!instance())
-        instance() = std::make_unique<State>();
-    return *instance();
-}
+State& state() { return LazyInstance<State>::get(); }
 
 bool muted()
 {
@@ -197,7 +187,7 @@ void GameAudio::Play(int flag, int userId)
 
 void GameAudio::tearDown()
 {
-    if (instance())
+    if (LazyInstance<State>::exists())
         Close();
-    instance().reset();
+    LazyInstance<State>::reset();
 }
