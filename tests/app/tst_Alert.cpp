@@ -1,12 +1,11 @@
 // The message box: its four kinds and their answers, the callback at most once, the auto-close
 // after 5 × 1 s without a callback, independent boxes, and its place and look.
-#include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "AppTestKit.h"
 #include "app/AlertShow.h"
-#include "app/AppStyle.h"
 #include "app/Global.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
@@ -15,13 +14,6 @@
 #include "skins/SkinButton.h"
 
 namespace {
-
-void save(QWidget& widget, const QString& name)
-{
-    const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
-    QDir().mkpath(dir);
-    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 QStringList captions(AlertShow* box)
 {
@@ -47,11 +39,7 @@ class tst_Alert : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Size::setClient(640, 960);
-        AppStyle::install();
-    }
+    void initTestCase() { AppTestKit::usePhoneLook(); }
 
     void init()
     {
@@ -100,7 +88,7 @@ private slots:
                                                   });
             QCOMPARE(captions(box), buttons);
             if (i == 0)
-                save(*m_window, QStringLiteral("Alert-") + (type.isEmpty() ? QStringLiteral("empty") : type));
+                AppTestKit::save(*m_window, QStringLiteral("Alert-") + (type.isEmpty() ? QStringLiteral("empty") : type));
             tap(box->buttons().at(i));
             QCOMPARE(received, QStringList{answers.at(i)});
             QCOMPARE(target, box.data());
@@ -175,7 +163,7 @@ private slots:
         // The newer box lies on top, at the same place.
         QCOMPARE(a->pos(), b->pos());
         QVERIFY(m_window->children().indexOf(b) > m_window->children().indexOf(a));
-        save(*m_window, QStringLiteral("Alert-two"));
+        AppTestKit::save(*m_window, QStringLiteral("Alert-two"));
         tap(b->buttons().at(1));
         QCOMPARE(second, QStringList{Alert::CANCEL});
         QVERIFY(a->isVisible());
@@ -216,7 +204,7 @@ private slots:
         QVERIFY(tall->height() > empty->height() + 2 * tall->txt()->fontSize());
         QCOMPARE(tall->txt()->width(), Size::GetHeight(350));
         QCOMPARE(tall->txt()->shownText(), longText);
-        save(*m_window, QStringLiteral("Alert-tall"));
+        AppTestKit::save(*m_window, QStringLiteral("Alert-tall"));
     }
 
     void longTitleWrapsInsideItsLabel()
@@ -231,7 +219,7 @@ private slots:
         const QColor panel(image.pixel(box->width() - 10, 56));
         QVERIFY(band.lightness() > 120);
         QVERIFY(panel.lightness() < 60);
-        save(*box, QStringLiteral("Alert-long-title"));
+        AppTestKit::save(*box, QStringLiteral("Alert-long-title"));
     }
 
     void screenBehindKeepsWorking()
@@ -279,7 +267,7 @@ private slots:
         QCOMPARE(box->title(), QStringLiteral("系统提示"));
         QCOMPARE(box->message(), QStringLiteral("游戏已经开始了，无法赠送高级礼物"));
         QCOMPARE(captions(box), QStringList{"确认"});
-        save(*m_window, QStringLiteral("Alert-global"));
+        AppTestKit::save(*m_window, QStringLiteral("Alert-global"));
         m_clock->advance(5000);
         dropClosedBoxes();
         QVERIFY(!box);

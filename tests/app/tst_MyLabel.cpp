@@ -1,23 +1,15 @@
 // The text label: plain or HTML text, its settings, the first-fit sizing that sticks, and HTML
 // that shows colours and weight but loads nothing.
-#include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
-#include "app/AppStyle.h"
+#include "AppTestKit.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
 
 namespace {
-
-void save(QWidget& widget, const QString& name)
-{
-    const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
-    QDir().mkpath(dir);
-    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 int countPixels(const QImage& image, const std::function<bool(QColor)>& match)
 {
@@ -46,11 +38,7 @@ class tst_MyLabel : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Size::setClient(640, 960);
-        AppStyle::install();
-    }
+    void initTestCase() { AppTestKit::usePhoneLook(); }
 
     void init()
     {
@@ -190,7 +178,7 @@ private slots:
         label->show();
         QVERIFY(countPixels(label->grab().toImage(), reddish) > 20);
         QVERIFY(countPixels(label->grab().toImage(), [](QColor c) { return c.red() > 200 && c.green() > 200; }) > 20);
-        save(*label, QStringLiteral("MyLabel-html"));
+        AppTestKit::save(*label, QStringLiteral("MyLabel-html"));
 
         // Pixel sizes in font tags, as the game's lines use them.
         auto* big = new MyLabel(m_window.get());
@@ -258,7 +246,7 @@ private slots:
         QCOMPARE(wrapped->width(), 150);
         QVERIFY(wrapped->height() >= 3 * single->height());
         wrapped->move(0, 60);
-        save(*m_window, QStringLiteral("MyLabel-multiline"));
+        AppTestKit::save(*m_window, QStringLiteral("MyLabel-multiline"));
     }
 
     void alignmentPlacesTheText()

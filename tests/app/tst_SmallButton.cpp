@@ -1,33 +1,19 @@
 // The small gradient button and the room-kind icons.
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/AppStyle.h"
+#include "AppTestKit.h"
 #include "app/MyLabel.h"
 #include "app/PropertyChangeDispatcher.h"
 #include "app/Size.h"
 #include "app/SmallButton.h"
 #include "app/image.h"
 
-namespace {
-void save(QWidget& widget, const QString& name)
-{
-    const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
-    QDir().mkpath(dir);
-    widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-} // namespace
-
 class tst_SmallButton : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Size::setClient(640, 960);
-        AppStyle::install();
-    }
+    void initTestCase() { AppTestKit::usePhoneLook(); }
 
     void init()
     {
@@ -83,14 +69,14 @@ private slots:
         QCOMPARE(caption->textAlign(), QStringLiteral("center"));
         QCOMPARE(caption->width(), button->width());
         QVERIFY(qAbs(caption->geometry().center().y() - button->rect().center().y()) <= 1);
-        save(*button, QStringLiteral("SmallButton"));
+        AppTestKit::save(*button, QStringLiteral("SmallButton"));
 
         auto* wide = new SmallButton(m_window.get());
         wide->setLabel(QStringLiteral("开始抽奖"));
         wide->setGeometry(120, 20, 160, 60);
         wide->show();
         QCOMPARE(wide->buttonlabel()->width(), 160);
-        save(*m_window, QStringLiteral("SmallButton-row"));
+        AppTestKit::save(*m_window, QStringLiteral("SmallButton-row"));
     }
 
     void colourChangesAtOnceAndIsAnnounced()

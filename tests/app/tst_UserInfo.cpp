@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "AppTestKit.h"
 #include "DemoData.h"
 #include "FakeWebService.h"
 #include "TestCa.h"
@@ -36,12 +37,7 @@ QString document(const QString& sex = "true", const QString& mind = "3.9", const
 class tst_UserInfo : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        AppConfig config;
-        config.dataDir = m_dir.path();
-        AppConfig::setCurrent(config);
-    }
+    void init() { AppTestKit::useDataDir(m_dir.path()); }
     void cleanup()
     {
         Global::tearDown();

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "DemoLobby.h"
-#include "LobbyFixture.h"
+#include "LobbyScreenFixture.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
 #include "app/image.h"
@@ -15,13 +15,9 @@
 #include "skins/SkinList.h"
 
 // The lobby's room list: loading a room class, the overlays, the rows as a player sees them.
-class tst_Lobby : public QObject {
+class tst_Lobby : public QObject, protected LobbyScreenFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<LobbyBackends> m_env;
-    std::unique_ptr<LobbyFirstView> m_main;
-    homephone* m_lobby = nullptr;
-
     roomitem_shuping* row(int i) const { return qobject_cast<roomitem_shuping*>(m_lobby->roomgroup()->itemWidget(i)); }
     QStringList shownNames() const
     {
@@ -33,22 +29,8 @@ private:
     void waitIdle() { QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000); }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<LobbyBackends>();
-        m_main = std::make_unique<LobbyFirstView>(&m_env->window);
-        m_lobby = new homephone(m_main.get(), &m_env->window);
-        m_lobby->setGeometry(0, 0, 640, 960);
-        m_lobby->hide();
-        m_main->home = m_lobby;
-        m_env->window.show();
-    }
-    void cleanup()
-    {
-        delete m_lobby;
-        m_main.reset();
-        m_env.reset();
-    }
+    void init() { openLobby(/*lobbyShown=*/false); }
+    void cleanup() { closeLobby(); }
 
     void atCreationNothingIsShown()
     {

@@ -1,7 +1,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "LobbyFixture.h"
+#include "LobbyScreenFixture.h"
 #include "app/AlertShow.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
@@ -15,13 +15,9 @@
 #include "skins/SkinList.h"
 
 // The entry rules between a tapped room and the room screen, and quick join.
-class tst_LobbyEntry : public QObject {
+class tst_LobbyEntry : public QObject, protected LobbyScreenFixture {
     Q_OBJECT
 private:
-    std::unique_ptr<LobbyBackends> m_env;
-    std::unique_ptr<LobbyFirstView> m_main;
-    homephone* m_lobby = nullptr;
-
     RoomPassword* openPrompt() const
     {
         for (RoomPassword* p : m_lobby->findChildren<RoomPassword*>())
@@ -52,21 +48,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_env = std::make_unique<LobbyBackends>();
-        m_main = std::make_unique<LobbyFirstView>(&m_env->window);
-        m_lobby = new homephone(m_main.get(), &m_env->window);
-        m_lobby->setGeometry(0, 0, 640, 960);
-        m_main->home = m_lobby;
-        m_env->window.show();
-    }
-    void cleanup()
-    {
-        delete m_lobby;
-        m_main.reset();
-        m_env.reset();
-    }
+    void init() { openLobby(/*lobbyShown=*/true); }
+    void cleanup() { closeLobby(); }
 
     void entryRules_data()
     {

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/AppConfig.h"
+#include "AppTestKit.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
 #include "app/shell/main.h"
@@ -14,12 +14,7 @@
 class tst_Startup : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        AppConfig config;
-        config.dataDir = m_dir.path();
-        AppConfig::setCurrent(config);
-    }
+    void init() { AppTestKit::useDataDir(m_dir.path()); }
     void cleanup()
     {
         GlobalObject::tearDown();
