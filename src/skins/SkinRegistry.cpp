@@ -5,6 +5,7 @@
 
 #include "skins/PictureSkin.h"
 #include "skins/RadioSkin.h"
+#include "skins/TabSkin.h"
 
 namespace {
 
