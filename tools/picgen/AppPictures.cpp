@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Paint.h"
 #include "Picture.h"
 
 namespace {
@@ -9,8 +10,7 @@ namespace {
 // A text room: a speech bubble with lines of text.
 QImage textRoom()
 {
-    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Paint::blank(40, 40);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath bubble;
@@ -21,10 +21,7 @@ QImage textRoom()
     p.fillPath(bubble, QColor(70, 150, 230));
     p.setPen(QPen(Qt::white, 1.5));
     p.drawPath(bubble);
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(18);
-    font.setBold(true);
-    p.setFont(font);
+    p.setFont(Paint::font(18));
     p.drawText(QRect(2, 4, 36, 26), Qt::AlignCenter, QStringLiteral("文"));
     return image;
 }
@@ -32,8 +29,7 @@ QImage textRoom()
 // A voice room: a microphone.
 QImage voiceRoom()
 {
-    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Paint::blank(40, 40);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor(40, 180, 90));

@@ -8,14 +8,6 @@
 
 namespace {
 
-QFont font(int pixels, bool bold = true)
-{
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 // A night sky with a moon and a dark village: the backdrop of the sign-in screen and the view.
 QImage nightScene(int width, int height, QColor top, QColor bottom)
 {
@@ -46,7 +38,7 @@ QImage title()
     QImage image = nightScene(640, 960, QColor(12, 16, 44), QColor(70, 24, 56));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(font(84));
+    p.setFont(Paint::font(84));
     p.setPen(QColor(0, 0, 0, 160));
     p.drawText(QRect(4, 184, 640, 140), Qt::AlignCenter, QStringLiteral("狼人杀"));
     p.setPen(QColor(225, 40, 40));
@@ -63,7 +55,7 @@ QImage loginPanel()
     p.setBrush(QColor(0, 0, 0, 70));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(24, 20, 446, 64), 14, 14);
-    p.setFont(font(34));
+    p.setFont(Paint::font(34));
     p.setPen(QColor(255, 214, 120));
     p.drawText(QRect(0, 20, 494, 64), Qt::AlignCenter, QStringLiteral("用户登录"));
     return image;
@@ -71,11 +63,10 @@ QImage loginPanel()
 
 QImage caption(int width, int height, const QString& text, QColor color)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Paint::blank(width, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font(height - 2));
+    p.setFont(Paint::font(height - 2));
     p.setPen(color);
     p.drawText(image.rect(), Qt::AlignCenter, text);
     return image;
@@ -83,8 +74,7 @@ QImage caption(int width, int height, const QString& text, QColor color)
 
 QImage inputBox()
 {
-    QImage image(240, 36, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Paint::blank(240, 36);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor(0, 0, 0, 120));

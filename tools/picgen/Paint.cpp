@@ -7,10 +7,24 @@
 
 namespace Paint {
 
-QImage panel(int width, int height, QColor top, QColor bottom, const QString& caption, QColor textColor, int radius)
+QFont font(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QImage blank(int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    return image;
+}
+
+QImage panel(int width, int height, QColor top, QColor bottom, const QString& caption, QColor textColor, int radius)
+{
+    QImage image = blank(width, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, 0, height);
@@ -22,10 +36,7 @@ QImage panel(int width, int height, QColor top, QColor bottom, const QString& ca
     p.setPen(QPen(bottom.darker(150), 2));
     p.drawPath(shape);
     if (!caption.isEmpty()) {
-        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-        font.setPixelSize(std::max(10, std::min(height / 2, width / std::max<int>(1, caption.size() + 1))));
-        font.setBold(true);
-        p.setFont(font);
+        p.setFont(font(std::max(10, std::min(height / 2, width / std::max<int>(1, caption.size() + 1)))));
         p.setPen(textColor);
         p.drawText(image.rect(), Qt::AlignCenter, caption);
     }

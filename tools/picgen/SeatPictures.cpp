@@ -10,27 +10,12 @@
 
 namespace {
 
-QFont font(int pixels, bool bold = true)
-{
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-QImage blank(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 // A coloured tag filling the whole picture inside a white outline, with a white caption in its
 // middle: round without a corner radius, else a box with rounded corners.
 QImage tag(QSize size, QColor fill, qreal outline, std::optional<qreal> radius, int fontPixels,
            const QString& caption)
 {
-    QImage image = blank(size.width(), size.height());
+    QImage image = Paint::blank(size.width(), size.height());
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(fill);
@@ -43,7 +28,7 @@ QImage tag(QSize size, QColor fill, qreal outline, std::optional<qreal> radius, 
     else
         p.drawEllipse(edge);
     p.setPen(Qt::white);
-    p.setFont(font(fontPixels));
+    p.setFont(Paint::font(fontPixels));
     p.drawText(image.rect(), Qt::AlignCenter, caption);
     return image;
 }
@@ -56,7 +41,7 @@ QImage badge(int side, QColor fill, const QString& caption)
 
 QImage sheriff()
 {
-    QImage image = blank(26, 26);
+    QImage image = Paint::blank(26, 26);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath star;
@@ -70,7 +55,7 @@ QImage sheriff()
     p.fillPath(star, QColor(255, 200, 0));
     p.setPen(QPen(QColor(120, 70, 0), 1.2));
     p.drawPath(star);
-    p.setFont(font(8));
+    p.setFont(Paint::font(8));
     p.setPen(QColor(120, 40, 0));
     p.drawText(QRect(0, 8, 26, 12), Qt::AlignCenter, QStringLiteral("警"));
     return image;
@@ -84,7 +69,7 @@ QImage host()
 // The out mark: a red stamp across the avatar.
 QImage out()
 {
-    QImage image = blank(116, 100);
+    QImage image = Paint::blank(116, 100);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(image.rect(), QColor(0, 0, 0, 120));
@@ -92,18 +77,18 @@ QImage out()
     p.rotate(-20);
     p.setPen(QPen(QColor(230, 30, 30), 4));
     p.drawRoundedRect(QRectF(-46, -20, 92, 40), 6, 6);
-    p.setFont(font(28));
+    p.setFont(Paint::font(28));
     p.drawText(QRectF(-46, -20, 92, 40), Qt::AlignCenter, QStringLiteral("出局"));
     return image;
 }
 
 QImage ranAway()
 {
-    QImage image = blank(114, 40);
+    QImage image = Paint::blank(114, 40);
     QPainter p(&image);
     p.fillRect(image.rect(), QColor(200, 120, 0, 210));
     p.setPen(Qt::white);
-    p.setFont(font(22));
+    p.setFont(Paint::font(22));
     p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("逃跑"));
     return image;
 }
@@ -116,7 +101,7 @@ QImage autoPlay()
 // The speaking mark: a microphone in a green bubble.
 QImage speaking()
 {
-    QImage image = blank(36, 28);
+    QImage image = Paint::blank(36, 28);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor(40, 190, 80));
@@ -156,7 +141,7 @@ QImage person(QColor ground, QColor hair, const QString& caption, bool longHair)
     p.setBrush(ground.darker(160));
     p.drawRoundedRect(QRectF(22, 70, 76, 60), 30, 30);
     p.setPen(Qt::white);
-    p.setFont(font(16));
+    p.setFont(Paint::font(16));
     p.drawText(QRect(0, 92, 120, 24), Qt::AlignCenter, caption);
     return image;
 }

@@ -25,9 +25,7 @@ QImage splash()
     p.setBrush(QColor(5, 5, 12));
     for (int x = 0; x < 640; x += 80)
         p.drawRect(x, 760 - (x * 37 % 90), 70, 200 + (x * 37 % 90));
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(72);
-    font.setBold(true);
+    QFont font = Paint::font(72);
     p.setFont(font);
     p.setPen(QColor(230, 40, 40));
     p.drawText(QRect(0, 380, 640, 120), Qt::AlignCenter, QStringLiteral("狼人杀"));

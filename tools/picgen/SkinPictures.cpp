@@ -8,14 +8,6 @@
 
 namespace {
 
-QFont captionFont(int pixels, bool bold = true)
-{
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 // A glossy push-button background without text: the skins draw the label over it.
 QImage buttonBackground(QColor top, QColor bottom)
 {
@@ -31,8 +23,7 @@ QImage buttonBackground(QColor top, QColor bottom)
 // A role-action button: the action's name on a badge in the action's colour.
 QImage roleAction(const QString& caption, QColor colour)
 {
-    QImage image(100, 48, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Paint::blank(100, 48);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
@@ -47,7 +38,7 @@ QImage roleAction(const QString& caption, QColor colour)
     QPainterPath gloss;
     gloss.addRoundedRect(QRectF(6, 4, 88, 16), 7, 7);
     p.fillPath(gloss, QColor(255, 255, 255, 50));
-    p.setFont(captionFont(24));
+    p.setFont(Paint::font(24));
     p.setPen(QColor(0, 0, 0, 120));
     p.drawText(QRect(1, 2, 100, 48), Qt::AlignCenter, caption);
     p.setPen(Qt::white);
@@ -57,8 +48,7 @@ QImage roleAction(const QString& caption, QColor colour)
 
 QImage radioMark(bool selected)
 {
-    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Paint::blank(48, 48);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(230, 230, 230), 3));
@@ -78,8 +68,7 @@ QImage radioMark(bool selected)
 // A sign-in check box: a square, ticked or empty, followed by its caption.
 QImage checkBox(const QString& caption, bool ticked)
 {
-    QImage image(123, 27, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = Paint::blank(123, 27);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(2, 3, 21, 21);
@@ -95,7 +84,7 @@ QImage checkBox(const QString& caption, bool ticked)
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
     }
-    p.setFont(captionFont(17, false));
+    p.setFont(Paint::font(17, false));
     p.setPen(Qt::white);
     p.drawText(QRect(30, 0, 93, 27), Qt::AlignVCenter | Qt::AlignLeft, caption);
     return image;
