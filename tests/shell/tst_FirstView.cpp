@@ -7,7 +7,7 @@
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
-#include "app/shell/main.h"
+#include "shell/main.h"
 #include "channels/MessageTicker.h"
 #include "lobby/homephone.h"
 #include "lobby/mianban.h"

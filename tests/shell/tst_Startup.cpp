@@ -5,8 +5,8 @@
 #include "AppTestKit.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
-#include "app/shell/main.h"
-#include "app/shell/quorvel.h"
+#include "shell/main.h"
+#include "shell/quorvel.h"
 #include "platform/Device.h"
 #include "platform/ImageView.h"
 #include "platform/SlideTransition.h"
@@ -79,7 +79,7 @@ private slots:
         env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
         env.insert("XDG_DATA_HOME", m_dir.filePath("data"));
         client.setProcessEnvironment(env);
-        client.start(QCoreApplication::applicationDirPath() + "/../../src/app/shell/quorvel", {"--window-size", "640x960"});
+        client.start(QCoreApplication::applicationDirPath() + "/../../src/shell/quorvel", {"--window-size", "640x960"});
         QVERIFY2(client.waitForFinished(30000), "the client did not quit");
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);

@@ -1,4 +1,4 @@
-#include "app/shell/main.h"
+#include "shell/main.h"
 
 #include "app/Alert.h"
 #include "app/GlobalObject.h"

@@ -7,7 +7,7 @@
 #include "app/FirstView.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
-#include "app/shell/quorvel.h"
+#include "shell/quorvel.h"
 #include "channels/DaLaBaServerClass.h"
 #include "platform/Device.h"
 #include "platform/SharedObject.h"

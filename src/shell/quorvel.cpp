@@ -1,11 +1,11 @@
-#include "app/shell/quorvel.h"
+#include "shell/quorvel.h"
 
 #include <QTimer>
 
 #include "app/AppStyle.h"
 #include "app/Alert.h"
 #include "app/Size.h"
-#include "app/shell/main.h"
+#include "shell/main.h"
 #include "platform/Device.h"
 #include "platform/ImageView.h"
 #include "platform/SlideTransition.h"
