@@ -12,6 +12,10 @@ struct RoomOperations {
     // The voice channel of a voice room: start with the voice server and the room number; close.
     std::function<void(const QString& server, const QString& roomNumber)> StartConnect;
     std::function<void()> closeVoice;
+    // Start (flag 1) or stop (flag 0) speaking into the room's voice, and play or stop another
+    // player's voice; the phase handlers never learn whether the link worked.
+    std::function<bool(int flag)> Publish;
+    std::function<void(int flag, int userId)> Play;
     // The 18 seat tiles draw `roomusers` (after the viewer's own record was found).
     std::function<void()> drawSeats;
     // Empty the 18 seat tiles.
