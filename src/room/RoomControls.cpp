@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/Size.h"
+#include "platform/SwipeRow.h"
 #include "room/RoomBackdrop.h"
 #include "room/RoomLog.h"
 
@@ -140,7 +141,7 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     infoRow->setSpacing(H(3));
     txtRoomName = label(info, "txtRoomName", QString(), 0xFFFFFF, W(26));
     txtRoomName->setFixedWidth(std::min(W(280), 300));
-    infoRow->addWidget(txtRoomName);
+    infoRow->addWidget(txtRoomName, 0, Qt::AlignVCenter);
     btnYes = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("Yes"), info), "btnYes");
     btnNo = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("No"), info), "btnNo");
     for (SkinButton* b : {btnYes, btnNo}) {
@@ -154,14 +155,14 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     infoRow->addLayout(answers);
     txtTimer = label(info, "txtTimer", QStringLiteral("0"), 0xFF0000, W(32));
     txtTimer->setFontWeight(QStringLiteral("bold"));
-    txtTimer->setFixedWidth(H(40) + W(20));
+    txtTimer->setFixedWidth(H(40));
     txtTimer->hide();
-    infoRow->addWidget(txtTimer);
+    infoRow->addWidget(txtTimer, 0, Qt::AlignVCenter);
     infoRow->addStretch(1);
-    infoRow->addWidget(label(info, "_roomphone_MyLabel3", QStringLiteral("身份"), 0xFFFFFF, W(26)));
+    infoRow->addWidget(label(info, "_roomphone_MyLabel3", QStringLiteral("身份"), 0xFFFFFF, W(26)), 0, Qt::AlignVCenter);
     lbIdentity = label(info, "lbIdentity", QStringLiteral("旁观者"), 0xFFFF00, W(26));
     lbIdentity->setMinimumWidth(W(110));
-    infoRow->addWidget(lbIdentity);
+    infoRow->addWidget(lbIdentity, 0, Qt::AlignVCenter);
     infoStack->addWidget(info, 0, 0);
     column->addWidget(_roomphone_Group2);
 
@@ -232,6 +233,9 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     txtpqlmessage = logView(logs, "txtpqlmessage", loversLog, 0, W(22));
     txtTeam = logView(logs, "txtTeam", teamLog, H(10), W(22));
     txtTeam->hide();
+    // Only the selected tab's log shows: the logs are transparent, so a hidden one would
+    // otherwise draw through the public log.
+    txtpqlmessage->hide();
     txtpmessage = logView(logs, "txtpmessage", publicLog, H(10), W(20));
     groupTimer = named(new QWidget(logs), "groupTimer");
     QGridLayout* timerStack = stack(groupTimer);
@@ -264,11 +268,7 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     // Bottom button bar: the row scrolls sideways when the shown buttons are wider than the screen.
     QGridLayout* barStack = stack(_roomphone_Group6);
     barStack->addWidget(new RoomBackdrop(_roomphone_Group6, QColor(0x003366), Qt::black, 2), 0, 0);
-    barScroller = new QScrollArea(_roomphone_Group6);
-    barScroller->setFrameShape(QFrame::NoFrame);
-    barScroller->setWidgetResizable(true);
-    barScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroller = new SwipeRow(_roomphone_Group6);
     barScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget{background:transparent;}"));
     barRow = new QWidget;
     auto* barLayout = new QHBoxLayout(barRow);
@@ -292,7 +292,7 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     btnEndFayan = barButton(barRow, "btnEndFayan", QStringLiteral("过麦"), "MainButton", W(64), false);
     btnFangDa = barButton(barRow, "btnFangDa", QStringLiteral("放大"), "MainButton", W(64), true, true);
     btnSuoXiao = barButton(barRow, "btnSuoXiao", QStringLiteral("缩小"), "MainButton", W(64), true, true);
-    barScroller->setWidget(barRow);
+    barScroller->setRow(barRow);
     barStack->addWidget(barScroller, 0, 0);
 
     // Floating overlays.

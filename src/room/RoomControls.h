@@ -15,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QScrollArea;
+class SwipeRow;
 class QSlider;
 class QWidget;
 class RoomLog;
@@ -66,7 +66,7 @@ struct RoomControls {
     MyLabel* lbtishi;
 
     // Bottom button bar, left to right.
-    QScrollArea* barScroller;
+    SwipeRow* barScroller;
     QWidget* barRow;
     SkinButton* btnyou;
     SkinButton* btnReady;

@@ -216,25 +216,35 @@ void RoomPanelHandlers::applyZiTi(int size)
         log->setFontSize(size);
 }
 
+int RoomPanelHandlers::minZiTiPixels()
+{
+    return Size::GetHeight(MinZiTi);
+}
+
+int RoomPanelHandlers::maxZiTiPixels()
+{
+    return Size::GetHeight(MaxZiTi);
+}
+
 void RoomPanelHandlers::SetZiTi()
 {
     const QJsonValue stored = GlobalObject::GlobalSO()->value(QStringLiteral("ZiTi"));
     if (stored.isNull() || stored.isUndefined())
         applyZiTi(Size::GetHeight(24));
     else
-        applyZiTi(std::clamp(Loose::asInt(stored), MinZiTi, MaxZiTi));
+        applyZiTi(std::clamp(Loose::asInt(stored), minZiTiPixels(), maxZiTiPixels()));
 }
 
 void RoomPanelHandlers::SuoXiao()
 {
-    const int size = std::clamp(m_room.controls().txtpmessage->fontSize() - 1, MinZiTi, MaxZiTi);
+    const int size = std::clamp(m_room.controls().txtpmessage->fontSize() - 1, minZiTiPixels(), maxZiTiPixels());
     applyZiTi(size);
     GlobalObject::GlobalSO()->setValue(QStringLiteral("ZiTi"), size);
 }
 
 void RoomPanelHandlers::FangDa()
 {
-    const int size = std::clamp(m_room.controls().txtpmessage->fontSize() + 1, MinZiTi, MaxZiTi);
+    const int size = std::clamp(m_room.controls().txtpmessage->fontSize() + 1, minZiTiPixels(), maxZiTiPixels());
     applyZiTi(size);
     GlobalObject::GlobalSO()->setValue(QStringLiteral("ZiTi"), size);
 }

@@ -12,9 +12,13 @@ class roomphone;
 class RoomPanelHandlers : public QObject {
     Q_OBJECT
 public:
-    // The smallest and largest text size of the logs, in pixels.
+    // The smallest and largest text size of the logs, in design units: every window size gets
+    // the same range around its default of 24 units.
     static constexpr int MinZiTi = 10;
     static constexpr int MaxZiTi = 48;
+    // The same bounds in this window's pixels, the unit the size is stored and applied in.
+    static int minZiTiPixels();
+    static int maxZiTiPixels();
 
     explicit RoomPanelHandlers(roomphone& room);
 

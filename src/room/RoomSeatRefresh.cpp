@@ -67,14 +67,14 @@ QJsonObject RoomSeatRefresh::roomColumns() const
 
 void RoomSeatRefresh::drawSeats()
 {
-    const RoomState& state = m_room.state();
+    RoomState& state = m_room.state();
     const QJsonObject viewer = state.UserInfo.value_or(QJsonObject());
     const QJsonObject room = roomColumns();
     const int step = state.RoomInfo ? state.RoomInfo->Step() : 0;
     for (int n = 1; n <= 18; ++n) {
         RoomUser_ShuPing* tile = GetPlayerChild(n);
-        const QJsonObject* record = nullptr;
-        for (const QJsonObject& candidate : state.roomusers) {
+        QJsonObject* record = nullptr;
+        for (QJsonObject& candidate : state.roomusers) {
             if (RoomState::position(candidate) == n) {
                 record = &candidate;
                 break;
@@ -86,6 +86,7 @@ void RoomSeatRefresh::drawSeats()
         }
         tile->BiaoZhuShenFen(0);
         tile->Show(*record, viewer, room);
+        keepShownName(*record, *tile);
         if (RoomState::userId(*record) == state.UserID)
             tile->BiaoZhuShenFen(RoomState::identity(*record));
         else if (RoomState::identity(*record) == 1 && RoomState::identity(viewer) == 1)
@@ -95,6 +96,20 @@ void RoomSeatRefresh::drawSeats()
                 tile->BiaoZhuShenFen(Loose::asInt(mark.value(QStringLiteral("shenfen"))));
         }
     }
+}
+
+// In a room that hides its players the tile names the player after the seat; the room's own
+// record (and the viewer's, when it is that seat) must say the same, or the player panel and the
+// result lines would give the real name away.
+void RoomSeatRefresh::keepShownName(QJsonObject& record, const RoomUser_ShuPing& tile)
+{
+    const QJsonValue shown = tile.userinfo().value_or(QJsonObject()).value(QStringLiteral("User"));
+    if (shown == record.value(QStringLiteral("User")))
+        return;
+    record.insert(QStringLiteral("User"), shown);
+    RoomState& state = m_room.state();
+    if (state.UserInfo && RoomState::userId(*state.UserInfo) == RoomState::userId(record))
+        state.UserInfo->insert(QStringLiteral("User"), shown);
 }
 
 void RoomSeatRefresh::ClearAvatar()

@@ -30,6 +30,7 @@ private:
     // The tile's action buttons reach the table's operations of the same meaning.
     void wireActions(RoomUser_ShuPing* tile);
     QJsonObject roomColumns() const;
+    void keepShownName(QJsonObject& record, const RoomUser_ShuPing& tile);
 
     roomphone& m_room;
 };

@@ -98,6 +98,7 @@ RoomUser_ShuPing::RoomUser_ShuPing(QWidget* parent)
     txtnick->setAttribute(Qt::WA_TransparentForMouseEvents);
     txtnick->setColor(0xFFFFFF);
     txtnick->setFontSize(u(20));
+    txtnick->setElide(true);
     txtnick->hide();
 
     m_boxaction = new QWidget(this);
@@ -186,7 +187,7 @@ void RoomUser_ShuPing::placeChildren()
     rectpos->setGeometry(0, height() - u(30), u(30), u(30));
     m_txtpos->setGeometry(0, Size::GetHeight(3), u(30), u(24));
     swfshuohua->setGeometry(2, height() - Size::GetHeight(28), Size::GetHeight(36), Size::GetHeight(28));
-    txtnick->setGeometry(u(28) + u(4), height() - u(3) - u(26), w - u(28) - u(4) - Size::GetHeight(5), u(26));
+    txtnick->setGeometry(u(28), height() - u(3) - u(26), w - u(28) - Size::GetHeight(5), u(26));
     m_boxaction->setGeometry(0, 0, w, height());
 }
 

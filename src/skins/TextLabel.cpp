@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -142,6 +143,25 @@ void TextLabel::setMultiline(bool multiline)
     UpdateShow();
 }
 
+void TextLabel::setElide(bool elide)
+{
+    m_elide = elide;
+    UpdateShow();
+}
+
+void TextLabel::elideToField()
+{
+    const bool wasTruncated = m_truncated;
+    m_truncated = false;
+    if (!m_elide || m_multiline || !m_htmlText.isEmpty() || m_fieldSize.isEmpty())
+        return;
+    const QString shown =
+        QFontMetrics(currentFont()).elidedText(m_text, Qt::ElideRight, std::max(0, m_fieldSize.width() - 2 * Gutter));
+    m_truncated = shown != m_text;
+    if (m_truncated || wasTruncated)
+        m_field->setPlainText(shown);
+}
+
 QString TextLabel::shownText() const
 {
     return m_field->toPlainText();
@@ -235,6 +255,7 @@ void TextLabel::UpdateShow()
     if (m_autoSize)
         fieldHeight = textHeight;
     m_fieldSize = QSize(fieldWidth, fieldHeight);
+    elideToField();
     if (resized) {
         m_fit = size();
         updateGeometry();
@@ -264,6 +285,7 @@ bool TextLabel::event(QEvent* event)
         m_fieldSize.setWidth(width());
         m_field->setTextWidth(std::max(0, width() - 2 * Gutter));
         m_fieldSize.setHeight(m_autoSize ? int(std::ceil(m_field->size().height())) : height());
+        elideToField();
     }
     return QWidget::event(event);
 }

@@ -36,8 +36,11 @@ public:
     void setTextAlign(const QString& align);
     bool multiline() const { return m_multiline; }
     void setMultiline(bool multiline);
-    // The label never truncates on purpose, so it never reports truncation.
-    bool isTruncated() const { return false; }
+    // A one-line plain text wider than the label ends in "…" instead of being cut anywhere.
+    bool elide() const { return m_elide; }
+    void setElide(bool elide);
+    // Whether the text shows shortened.
+    bool isTruncated() const { return m_truncated; }
 
     // What the label shows, as plain text (the HTML text without its markup when it has one).
     QString shownText() const;
@@ -61,6 +64,7 @@ private:
     QFont currentFont() const;
     void fillField();
     double measuredWidth() const;
+    void elideToField();
 
     QString m_text;
     QString m_htmlText;
@@ -69,6 +73,8 @@ private:
     QString m_fontWeight = QStringLiteral("normal");
     QString m_textAlign = QStringLiteral("left");
     bool m_multiline = false;
+    bool m_elide = false;
+    bool m_truncated = false;
     bool m_autoSize = false;
     // Settings wait until the label is first polished (shown or measured), so they may be given
     // in any order and the first fit sees them all.

@@ -2,9 +2,12 @@
 // the button bar closing ranks, the floating places, and the rendered table.
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QWheelEvent>
 
 #include "RoomScreenFixture.h"
 #include "app/Size.h"
+#include "platform/SwipeRow.h"
 #include "room/RoomPanelHandlers.h"
 
 using namespace RoomScreenFixture;
@@ -121,6 +124,128 @@ private slots:
         QApplication::processEvents();
         QVERIFY(c.barRow->width() > t.room->width());
         QVERIFY(c.barScroller->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // Seventeen buttons are wider than the screen: a mouse's vertical wheel and a drag each bring
+    // the last one into view, a drag that starts on a button does not tap it, and the edges say
+    // where more buttons lie.
+    void barScrollsByWheelAndDrag_data()
+    {
+        QTest::addColumn<bool>("byWheel");
+        QTest::newRow("wheel") << true;
+        QTest::newRow("drag") << false;
+    }
+    void barScrollsByWheelAndDrag()
+    {
+        QFETCH(bool, byWheel);
+        Table t;
+        QVERIFY(t.enter(snapshot(QJsonArray{named(seat(20001, 1), "甲")})));
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        RoomControls& c = t.c();
+        for (QWidget* b : c.barRow->findChildren<SkinButton*>())
+            b->show();
+        QApplication::processEvents();
+        const QRect bar = onScreen(c.barScroller->viewport(), t.room.get());
+        const auto inView = [&](QWidget* w) { return bar.contains(onScreen(w, t.room.get())); };
+        const auto cueAt = [&](int x) {
+            QWidget* at = t.room->childAt(x, bar.center().y());
+            return at ? at->objectName() : QString();
+        };
+        QVERIFY(!inView(c.btnSuoXiao));
+        QCOMPARE(cueAt(bar.right() - 2), QStringLiteral("moreRight"));
+        QVERIFY(cueAt(bar.left() + 2) != QStringLiteral("moreLeft"));
+
+        QSignalSpy systemTaps(c.btnyou, &QAbstractButton::clicked);
+        if (byWheel) {
+            for (int notch = 0; notch < 20 && !inView(c.btnSuoXiao); ++notch) {
+                QWheelEvent wheel(QPointF(10, 10), c.btnHall->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(c.btnHall, &wheel);
+            }
+        } else {
+            // A finger put down on "系统功能" and pulled to the left, across the screen.
+            const QPointF from(20, 20);
+            const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+                QMouseEvent e(type, at, c.btnyou->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+                QApplication::sendEvent(c.btnyou, &e);
+            };
+            send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+            for (int dx = 0; dx <= 1500; dx += 50)
+                send(QEvent::MouseMove, from - QPointF(dx, 0), Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, from - QPointF(1500, 0), Qt::NoButton);
+        }
+        QApplication::processEvents();
+        QVERIFY(inView(c.btnSuoXiao));
+        QCOMPARE(systemTaps.count(), 0);
+        QVERIFY(!c.btnyou->isDown());
+        QCOMPARE(cueAt(bar.left() + 2), QStringLiteral("moreLeft"));
+        QVERIFY(cueAt(bar.right() - 2) != QStringLiteral("moreRight"));
+        QVERIFY(t.room->grab().save(QDir::temp().filePath(QStringLiteral("quorvel-room-bar-scrolled.png"))));
+
+        // A tap on the button brought into view works.
+        const int size = c.txtpmessage->fontSize();
+        const QPoint centre = c.btnSuoXiao->mapTo(t.room.get(), c.btnSuoXiao->rect().center());
+        QCOMPARE(t.room->childAt(centre), static_cast<QWidget*>(c.btnSuoXiao));
+        QTest::mouseClick(c.btnSuoXiao, Qt::LeftButton);
+        QCOMPARE(c.txtpmessage->fontSize(), size - 1);
+    }
+
+    // The logs are transparent: a lovers' line must not show through the public log before any
+    // tab was tapped.
+    void onlyTheSelectedLogShows()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(QJsonArray{named(seat(20001, 1), "甲")})));
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        t.room->publicLog()->clear();
+        t.room->loversLog()->add(QStringLiteral("<font color='#00ff00'>████████████ 情侣频道 ████████████</font>"));
+        QApplication::processEvents();
+        const auto greenPixels = [&] {
+            const QImage logs = t.c().txtpmessage->parentWidget()->grab().toImage();
+            int green = 0;
+            for (int y = 0; y < logs.height(); y += 2)
+                for (int x = 0; x < logs.width(); x += 2) {
+                    const QColor p = logs.pixelColor(x, y);
+                    green += p.green() > 200 && p.red() < 80 && p.blue() < 80;
+                }
+            return green;
+        };
+        QCOMPARE(greenPixels(), 0);
+        // Its own tab shows it.
+        t.c().selectTab(2);
+        t.room->panels().btnqinglv_clickHandler();
+        QApplication::processEvents();
+        QVERIFY(greenPixels() > 0);
+    }
+
+    // The information bar's texts sit on its middle line; a long nickname on a tile ends in "…"
+    // inside the tile, right of the seat badge.
+    void infoBarAndNicknames()
+    {
+        Table t;
+        QJsonArray users{named(seat(20001, 1), "一个非常非常长的昵称用来测试省略"), named(seat(viewerId, 2, 2), "短")};
+        QVERIFY(t.enter(snapshot(users, 2, 3, 1)));
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        RoomControls& c = t.c();
+        c.txtRoomName->setText(QStringLiteral("测试房间"));
+        c.txtTimer->setText(QStringLiteral("58"));
+        c.txtTimer->show();
+        QApplication::processEvents();
+        const int middle = onScreen(c._roomphone_Group2, t.room.get()).center().y();
+        for (QWidget* text : std::initializer_list<QWidget*>{c.txtRoomName, c.txtTimer, c.lbIdentity})
+            QVERIFY2(std::abs(onScreen(text, t.room.get()).center().y() - middle) <= 2, qPrintable(text->objectName()));
+        QCOMPARE(c.txtTimer->width(), Size::GetHeight(40));
+
+        RoomUser_ShuPing* tile = t.seat(1);
+        QVERIFY(tile->txtnick->isTruncated());
+        QVERIFY(tile->txtnick->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(tile->txtnick->shownText().startsWith(QStringLiteral("一个")));
+        QCOMPARE(tile->txtnick->text(), QStringLiteral("一个非常非常长的昵称用来测试省略"));
+        QCOMPARE(tile->txtnick->x(), Size::GetWidth(28));
+        QVERIFY(tile->rect().contains(tile->txtnick->geometry()));
+        QVERIFY(!t.seat(2)->txtnick->isTruncated());
+        QCOMPARE(t.seat(2)->txtnick->shownText(), QStringLiteral("短"));
+        QVERIFY(t.room->grab().save(QDir::temp().filePath(QStringLiteral("quorvel-room-info-bar.png"))));
     }
 
     void floatingPlacesFollowTheScreen()

@@ -51,9 +51,10 @@ private slots:
         QVERIFY(shown(t.seat(1)->imgMaster));
         QVERIFY(!shown(t.seat(1)->imgJingZhang));
         QVERIFY(shown(t.seat(3)->imgJingZhang));
-        // The nickname is shown as written, markup and all, and fetches nothing.
+        // The nickname is shown as written, markup and all (cut to the tile), and fetches nothing.
         QCOMPARE(t.seat(18)->txtnick->text(), QStringLiteral("<img src=\"http://x/y.png\">"));
-        QCOMPARE(t.seat(18)->txtnick->shownText(), QStringLiteral("<img src=\"http://x/y.png\">"));
+        QVERIFY(t.seat(18)->txtnick->shownText().startsWith(QStringLiteral("<img ")));
+        QVERIFY(t.seat(18)->txtnick->shownText().endsWith(QChar(0x2026)));
         QCOMPARE(shown(t.seat(18)->imgOut), step > 0);
         // The viewer (a seer on seat 3) sees the own role only.
         QVERIFY(shown(t.seat(3)->imgIdentity));
@@ -245,6 +246,24 @@ private slots:
         }
         t.deliver("USERCOME", named(seat(20002, 2), "乙"));
         QCOMPARE(RoomState::identity(*t.room->state().UserInfo), shown);
+    }
+
+    // A room that hides its players names them after their seats everywhere: on the tile, in the
+    // room's records that the panel and the result lines read, and in the viewer's own record.
+    void hiddenRoomRenamesTheRecords()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(threeSeats(2), 2, 3, 1), {{"Hide", "true"}}));
+        QCOMPARE(t.seat(1)->txtnick->text(), QStringLiteral("1号玩家"));
+        QStringList names;
+        for (const QJsonObject& record : t.room->state().roomusers)
+            names << record.value("User").toObject().value("NickName").toString();
+        QCOMPARE(names, (QStringList{"1号玩家", "3号玩家", "18号玩家"}));
+        QCOMPARE(t.room->state().UserInfo->value("User").toObject().value("NickName").toString(),
+                 QStringLiteral("3号玩家"));
+        // The rest of the player's data stays.
+        QCOMPARE(t.room->state().roomusers.first().value("User").toObject().value("UserLevel").toString(),
+                 QStringLiteral("2"));
     }
 
     void tapOnASeatAsksForThePlayerPanel()

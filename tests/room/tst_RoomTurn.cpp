@@ -196,27 +196,49 @@ private slots:
         QCOMPARE(t.server->received().last().message.value("data").toString(), QStringLiteral("公开"));
     }
 
+    void textSize_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("640x960") << 640 << 960;
+        QTest::newRow("750x1334") << 750 << 1334;
+        QTest::newRow("1280x1920") << 1280 << 1920;
+        QTest::newRow("1440x2160") << 1440 << 2160;
+    }
     void textSize()
     {
+        QFETCH(int, width);
+        QFETCH(int, height);
         Table t;
+        Size::setClient(width, height);
+        const int normal = Size::GetHeight(24);
+        const int smallest = Size::GetHeight(RoomPanelHandlers::MinZiTi);
+        const int largest = Size::GetHeight(RoomPanelHandlers::MaxZiTi);
         QVERIFY(t.enter(snapshot(QJsonArray{})));
-        QCOMPARE(t.c().txtpmessage->fontSize(), Size::GetHeight(24));
-        QCOMPARE(t.c().txtTeam->fontSize(), Size::GetHeight(24));
-        QTest::mouseClick(t.c().btnSuoXiao, Qt::LeftButton);
-        QCOMPARE(GlobalObject::GlobalSO()->value("ZiTi").toInt(), 23);
-        for (int i = 0; i < 20; ++i)
-            QTest::mouseClick(t.c().btnSuoXiao, Qt::LeftButton);
-        // Bounded: the logs stay readable.
-        QCOMPARE(t.c().txtpqlmessage->fontSize(), RoomPanelHandlers::MinZiTi);
-        QCOMPARE(GlobalObject::GlobalSO()->value("ZiTi").toInt(), RoomPanelHandlers::MinZiTi);
+        QCOMPARE(t.c().txtpmessage->fontSize(), normal);
+        QCOMPARE(t.c().txtTeam->fontSize(), normal);
+        // One tap, one pixel, both ways, on every window size.
         QTest::mouseClick(t.c().btnFangDa, Qt::LeftButton);
-        QCOMPARE(t.c().txtpmessage->fontSize(), RoomPanelHandlers::MinZiTi + 1);
-        // The next room entry applies the stored size.
+        QCOMPARE(t.c().txtpmessage->fontSize(), normal + 1);
+        QTest::mouseClick(t.c().btnSuoXiao, Qt::LeftButton);
+        QTest::mouseClick(t.c().btnSuoXiao, Qt::LeftButton);
+        QCOMPARE(GlobalObject::GlobalSO()->value("ZiTi").toInt(), normal - 1);
+        // Bounded in design units: the logs stay readable.
+        for (int i = 0; i < normal; ++i)
+            QTest::mouseClick(t.c().btnSuoXiao, Qt::LeftButton);
+        QCOMPARE(t.c().txtpqlmessage->fontSize(), smallest);
+        QCOMPARE(GlobalObject::GlobalSO()->value("ZiTi").toInt(), smallest);
+        for (int i = 0; i < 2 * largest; ++i)
+            QTest::mouseClick(t.c().btnFangDa, Qt::LeftButton);
+        QCOMPARE(t.c().txtpmessage->fontSize(), largest);
+        QTest::mouseClick(t.c().btnSuoXiao, Qt::LeftButton);
+        QCOMPARE(t.c().txtpmessage->fontSize(), largest - 1);
+        // The next room entry applies the stored size unchanged.
         t.room->Dispose();
         t.c().txtpmessage->setFontSize(30);
         t.room->Show(roomFor(*t.server));
-        QCOMPARE(t.c().txtpmessage->fontSize(), RoomPanelHandlers::MinZiTi + 1);
-        QCOMPARE(t.c().txtTeam->fontSize(), RoomPanelHandlers::MinZiTi + 1);
+        QCOMPARE(t.c().txtpmessage->fontSize(), largest - 1);
+        QCOMPARE(t.c().txtTeam->fontSize(), largest - 1);
     }
 };
 
