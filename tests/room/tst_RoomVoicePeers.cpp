@@ -1,6 +1,6 @@
-// The microphone test before a game, with nginx's RTMP module as the room's
-// voice server and ffmpeg as the other player: the own test from the side panel
-// to the last word of the server, and another player's test heard at the table.
+// The room's voice with nginx's RTMP module as the voice server and ffmpeg as the other player:
+// the own microphone test from the side panel to the server's last word, another player's
+// test heard at the table, and a speech under way heard on entering the room.
 #include <cmath>
 
 #include <QProcess>
@@ -63,7 +63,7 @@ struct NginxTable : VoiceRoomTable {
 
 } // namespace
 
-class tst_RoomMicTest : public QObject {
+class tst_RoomVoicePeers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -175,7 +175,35 @@ private slots:
         speaker.kill();
         speaker.waitForFinished(5000);
     }
+    void speechUnderWayIsHeardOnEntry()
+    {
+        NginxTable t;
+        QProcess speaker;
+        speaker.setProcessChannelMode(QProcess::MergedChannels);
+        speaker.start(ToneCheck::ffmpeg(),
+            QStringList {"-hide_banner", "-loglevel", "error", "-re", "-f", "lavfi", "-i",
+                "sine=frequency=800:sample_rate=16000:duration=15", "-c:a", "libspeex", "-ar", "16000", "-ac", "1",
+                "-f", "flv"}
+                + t.source("stream20007"));
+        QVERIFY(speaker.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(t.nginx.errorLog().contains("publish: name='stream20007'"), 10000);
+
+        // Seat 7 speaks (status 3) when the viewer, on seat 3, comes back into the room.
+        const QJsonObject snap = snapshot(
+            QJsonArray {named(seat(viewerId, 3), "月下独行"), named(seat(20007, 7), "七号")}, 2, 3, 7);
+        QVERIFY2(t.enterVoice(snap), qPrintable(t.nginx.errorLog()));
+        QTRY_VERIFY(GameAudio::Playback());
+        GameAudio::Playback()->setOutputEnabled(false);
+        QVector<qint16> heard;
+        connect(GameAudio::Playback(), &AudioPlayback::decoded, this, [&](const QVector<qint16>& s) { heard += s; });
+        QTRY_VERIFY_WITH_TIMEOUT(t.room->publicLog()->lines().contains("开始接受语音信息！"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() >= 16000 * 2, 20000);
+        const double f = ToneCheck::dominantFrequency(heard.mid(3200), 16000);
+        QVERIFY2(std::abs(f - 800) <= 15, qPrintable(QString::number(f)));
+        speaker.kill();
+        speaker.waitForFinished(5000);
+    }
 };
 
-QTEST_MAIN(tst_RoomMicTest)
-#include "tst_RoomMicTest.moc"
+QTEST_MAIN(tst_RoomVoicePeers)
+#include "tst_RoomVoicePeers.moc"
