@@ -120,8 +120,8 @@ void RoomMicTest::OnTestVideoError(const QJsonValue& data)
 {
     RoomControls& c = m_room.controls();
     c.btnTestVideo->show();
-    // The request showed "过麦"; a refused test leaves nothing to end, unless the
-    // button was there before for the player's own speech.
+    // The request showed "过麦"; a refused test leaves nothing to end, unless the button was there
+    // before for the player's own speech.
     if (!m_endShownBeforeRequest)
         c.btnEndFayan->hide();
     if (Loose::asText(data) == QLatin1String("BEGIN"))

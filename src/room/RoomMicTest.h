@@ -5,9 +5,9 @@
 
 class roomphone;
 
-// The microphone test before a game in a voice room: the request, and the room
-// server's word on who tests, who stopped and why a request was refused. One
-// player tests at a time; the others hear the tester as they hear a speaker.
+// The microphone test before a game in a voice room: the request, and the room server's word on who
+// tests, who stopped and why a request was refused. One player tests at a time; the others hear the
+// tester as they hear a speaker.
 class RoomMicTest : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +25,6 @@ private:
     bool ownId(int userId) const;
 
     roomphone& m_room;
-    // Whether "过麦" was already on show when the request went out (the player's
-    // own speech).
+    // Whether "过麦" was already on show when the request went out (the player's own speech).
     bool m_endShownBeforeRequest = false;
 };

@@ -44,8 +44,8 @@ RoomVoice::RoomVoice(roomphone& room)
 
 QString RoomVoice::address(const QString& server, const QString& roomid)
 {
-    // The room number comes from the server's room list: encoded, it can only
-    // name an application on the voice server, never another path or host.
+    // The room number comes from the server's room list: encoded, it can only name an application
+    // on the voice server, never another path or host.
     return QStringLiteral("rtmp://") + server + QStringLiteral("/quorvelvideo/") +
            QString::fromLatin1(QUrl::toPercentEncoding(roomid));
 }
@@ -88,8 +88,7 @@ void RoomVoice::Connect()
     GameAudio::Close();
     const RoomState& state = m_room.state();
     const QString url = address(state.Server, state.roomid);
-    // The link may outlive this screen (it is static): a late event finds no
-    // screen and is dropped.
+    // The link may outlive this screen (it is static): a late event finds no screen and is dropped.
     const QPointer<RoomVoice> self(this);
     GameAudio::setOnConnect([self](const AmfValue& info) {
         if (self)
@@ -103,8 +102,7 @@ void RoomVoice::Connect()
         if (self)
             self->OnStream(info);
     });
-    // The voice server makes no calls on the room screen: every name it might
-    // call is ignored.
+    // The voice server makes no calls on the room screen: every name it might call is ignored.
     GameAudio::Connect(url, RemoteCallee());
 }
 

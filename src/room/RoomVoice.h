@@ -7,17 +7,15 @@
 
 class roomphone;
 
-// The room screen's side of the voice link of a voice room: opening, keeping
-// and closing the connection to the room's voice server, what its events write
-// on the table, the microphone chosen in the side panel, and the two wrappers
-// through which the phases speak and listen.
+// The room screen's side of the voice link of a voice room: opening, keeping and closing the
+// connection to the room's voice server, what its events write on the table, the microphone chosen
+// in the side panel, and the two wrappers through which the phases speak and listen.
 class RoomVoice : public QObject {
     Q_OBJECT
 public:
     explicit RoomVoice(roomphone& room);
 
-    // The voice server's address for a server (host or host:port) and a room
-    // number.
+    // The voice server's address for a server (host or host:port) and a room number.
     static QString address(const QString& server, const QString& roomid);
 
     void StartConnect(const QString& server, const QString& roomid);
@@ -30,8 +28,7 @@ public:
     void OnStream(const AmfValue& info);
     void close();
 
-    // Speaking and listening never fail for the caller: the link reports its own
-    // troubles.
+    // Speaking and listening never fail for the caller: the link reports its own troubles.
     bool Publish(int flag);
     void Play(int flag, int userId);
     void SetMic();

@@ -1,7 +1,6 @@
 #pragma once
-// A room screen at a table of the fake room server whose voice server is
-// `voice`: the fake RTMP service (which can hold, reject or drop a connection)
-// unless a test points the room elsewhere.
+// A room screen at a table of the fake room server whose voice server is `voice`: the fake RTMP
+// service (which can hold, reject or drop a connection) unless a test points the room elsewhere.
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,8 +31,7 @@ struct VoiceRoomTable : RoomScreenFixture::Table {
     }
     ~VoiceRoomTable()
     {
-        // The link is static: it goes before the servers and the screen it reports
-        // to.
+        // The link is static: it goes before the servers and the screen it reports to.
         GameAudio::tearDown();
         Microphone::clearTestSources();
     }
@@ -49,8 +47,7 @@ struct VoiceRoomTable : RoomScreenFixture::Table {
     {
         return QTest::qWaitFor([this] { return countLine(room->publicLog(), connectedLine) >= 1; }, 10000);
     }
-    // What a player sees at the centre of `w`: true when `w` (or one of its
-    // children) is on top.
+    // What a player sees at the centre of `w`: true when `w` (or one of its children) is on top.
     bool onTop(QWidget* w)
     {
         QWidget* hit = room->childAt(w->mapTo(room.get(), w->rect().center()));

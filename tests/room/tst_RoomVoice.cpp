@@ -1,7 +1,6 @@
-// The room's voice connection against the fake RTMP service: when it is opened,
-// what its events write on the table, reconnection while the room is up,
-// rejection, leaving; the microphone list of the side panel; and the checks
-// before a microphone test is asked for.
+// The room's voice connection against the fake RTMP service: when it is opened, what its events
+// write on the table, reconnection while the room is up, rejection, leaving; the microphone list of
+// the side panel; and the checks before a microphone test is asked for.
 #include "VoiceTable.h"
 #include "platform/SharedObject.h"
 #include "room/RoomMicTest.h"
@@ -15,8 +14,7 @@ QJsonObject waiting()
     return snapshot(QJsonArray {named(seat(viewerId, 0), "月下独行"), named(seat(20002, 2), "二号")});
 }
 
-// A game in the speech phase (status 3) with seat `speaker` speaking; the
-// viewer sits on `own`.
+// A game in the speech phase (status 3) with seat `speaker` speaking; the viewer sits on `own`.
 QJsonObject speechOf(int speaker, int own)
 {
     return snapshot(QJsonArray {named(seat(viewerId, own), "月下独行"), named(seat(20007, 7), "七号"),
@@ -24,8 +22,7 @@ QJsonObject speechOf(int speaker, int own)
         2, 3, speaker);
 }
 
-// The stream names the client published and played on the voice server, as
-// "app/stream".
+// The stream names the client published and played on the voice server, as "app/stream".
 QStringList streams(const FakeRtmpServer& voice, bool published)
 {
     QStringList names;
@@ -125,8 +122,7 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("slider");
         QTest::addColumn<QList<int>>("gains");
-        // Every microphone starts at gain 50; the second is turned to 35
-        // beforehand.
+        // Every microphone starts at gain 50; the second is turned to 35 beforehand.
         const QStringList three {"甲麦", "乙麦", "丙麦"};
         QTest::newRow("nothing stored") << three << QJsonValue(QJsonValue::Undefined) << 0 << 80
                                         << QList<int> {80, 35, 50};
@@ -312,8 +308,7 @@ private slots:
         } else if (when == "refreshed") {
             QVERIFY(t.voiceConnected());
             t.room->voice().OnStream(AmfValue::object({{"code", AmfValue::string("NetStream.Play.Stop")}}));
-            // Refreshing enters again: the new link is on its way while the old
-            // status stands.
+            // Refreshing enters again: the new link is on its way while the old status stands.
             t.voice.setHoldHandshake(true);
             t.server->send("INROOM", waiting());
             QTRY_COMPARE(countLine(t.room->publicLog(), enteredLine), 2);

@@ -1,6 +1,6 @@
-// The room's voice with nginx's RTMP module as the voice server and ffmpeg as the other player:
-// the own microphone test from the side panel to the server's last word, another player's
-// test heard at the table, and a speech under way heard on entering the room.
+// The room's voice with nginx's RTMP module as the voice server and ffmpeg as the other player: the
+// own microphone test from the side panel to the server's last word, another player's test heard at
+// the table, and a speech under way heard on entering the room.
 #include <cmath>
 
 #include <QProcess>
@@ -30,8 +30,7 @@ QString dataOf(const FakeRoomServer& server, const QString& command)
     return QStringLiteral("<not sent>");
 }
 
-// Whether the green microphone of the speaking mark is drawn where the seat's
-// mark sits.
+// Whether the green microphone of the speaking mark is drawn where the seat's mark sits.
 bool speakingMarkDrawn(VoiceRoomTable& t, int seat)
 {
     const QLabel* mark = t.seat(seat)->swfshuohua;
@@ -90,8 +89,8 @@ private slots:
         QVERIFY(!shown(t.c().btnTestVideo));
         QVERIFY(shown(t.c().btnEndFayan));
 
-        // The other player listens before the test starts (a Speex decoder that
-        // joins a pure tone half way never settles).
+        // The other player listens before the test starts (a Speex decoder that joins a pure tone
+        // half way never settles).
         QTemporaryDir dir;
         const QString out = dir.filePath("heard.raw");
         QProcess player;
@@ -121,8 +120,7 @@ private slots:
         const double f = ToneCheck::dominantFrequency(steady, 16000);
         QVERIFY2(std::abs(f - 1000) <= 15, qPrintable(QString::number(f)));
 
-        // "过麦" asks the server to end the test; the voice stops only on its
-        // answer.
+        // "过麦" asks the server to end the test; the voice stops only on its answer.
         QVERIFY(t.onTop(t.c().btnEndFayan));
         QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
         QTRY_COMPARE(dataOf(*t.server, "TESTVIDEOEND"), QString::number(viewerId));
