@@ -18,13 +18,14 @@
 #include "room/RoomLayout.h"
 #include "room/RoomLeaveHandlers.h"
 #include "room/RoomLog.h"
+#include "room/RoomMicTest.h"
 #include "room/RoomNoticeHandlers.h"
 #include "room/RoomPanelHandlers.h"
 #include "room/RoomRecord.h"
 #include "room/RoomSeatHandlers.h"
 #include "room/RoomSeatRefresh.h"
 #include "room/RoomTurnHandlers.h"
-#include "seats/GameAudio.h"
+#include "room/RoomVoice.h"
 
 Q_LOGGING_CATEGORY(lcRoom, "quorvel.room")
 
@@ -55,9 +56,10 @@ roomphone::roomphone(QWidget* parent)
     , m_panels(new RoomPanelHandlers(*this))
     , m_seatRefresh(new RoomSeatRefresh(*this))
     , m_layout(new RoomLayout(this, m_controls))
+    , m_voice(new RoomVoice(*this))
+    , m_micTest(new RoomMicTest(*this))
 {
     setObjectName(QStringLiteral("roomphone"));
-    m_operations.closeVoice = [] { GameAudio::Close(); };
     setAutoFillBackground(true);
     QPalette table = palette();
     table.setColor(QPalette::Window, QColor(0x12, 0x2a, 0x44));

@@ -18,9 +18,11 @@ class RoomArrivalHandlers;
 class RoomChatHandlers;
 class RoomEntryHandlers;
 class RoomLayout;
+class RoomMicTest;
 class RoomPanelHandlers;
 class RoomSeatRefresh;
 class RoomTurnHandlers;
+class RoomVoice;
 class RoomLeaveHandlers;
 class RoomLog;
 class RoomNoticeHandlers;
@@ -89,6 +91,8 @@ public:
     RoomPanelHandlers& panels() { return *m_panels; }
     RoomSeatRefresh& seats() { return *m_seatRefresh; }
     RoomLayout& layout() { return *m_layout; }
+    RoomVoice& voice() { return *m_voice; }
+    RoomMicTest& micTest() { return *m_micTest; }
 
     // The timers made with the screen, and those made on demand (null until then).
     Timer* MoonTimer;
@@ -140,4 +144,6 @@ private:
     RoomPanelHandlers* m_panels;
     RoomSeatRefresh* m_seatRefresh;
     RoomLayout* m_layout;
+    RoomVoice* m_voice;
+    RoomMicTest* m_micTest;
 };

@@ -14,6 +14,8 @@ QJsonObject seat(int userId, int position, const QString& nick, bool male, bool 
                        {"DiSanFang", false}, {"CH", false}, {"TX", false}, {"QA", false}, {"User", profile}};
 }
 
+const int viewerId = 10001;
+
 } // namespace
 
 DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
@@ -26,21 +28,17 @@ DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
     m_server->on("READY", [this](const FakeRoomFrame&) { ready(); });
     m_server->on("QILI", [this](const FakeRoomFrame&) { standUp(); });
     m_server->on("PUBLICMESSAGE", [this](const FakeRoomFrame& frame) { chat(frame); });
-    m_server->on("CLOSE", [this](const FakeRoomFrame&) {
-        m_viewerIn = false;
-        m_viewerPosition = 0;
-    });
-    connect(m_server, &FakeRoomServer::clientDisconnected, this, [this] {
-        m_viewerIn = false;
-        m_viewerPosition = 0;
-    });
+    m_server->on("TESTVIDEO", [this](const FakeRoomFrame&) { startTest(); });
+    m_server->on("TESTVIDEOEND", [this](const FakeRoomFrame&) { endTest(); });
+    m_server->on("CLOSE", [this](const FakeRoomFrame&) { leave(); });
+    connect(m_server, &FakeRoomServer::clientDisconnected, this, &DemoRoom::leave);
 }
 
 bool DemoRoom::start() { return m_server->start(static_cast<quint16>(19820 + m_roomId)); }
 
 QJsonObject DemoRoom::viewer() const
 {
-    return seat(10001, m_viewerPosition, QStringLiteral("月下独行"), true, false);
+    return seat(viewerId, m_viewerPosition, QStringLiteral("月下独行"), true, false);
 }
 
 QJsonArray DemoRoom::users() const
@@ -92,4 +90,27 @@ void DemoRoom::chat(const FakeRoomFrame& frame)
 {
     const QJsonObject message{{"MSG", frame.message.value("data").toString()}, {"SendUser", viewer()}};
     m_server->send("PUBLICMESSAGE", message);
+}
+
+void DemoRoom::leave()
+{
+    m_viewerIn = false;
+    m_viewerPosition = 0;
+    m_testing = false;
+}
+
+// One tester at a time, and the only client is the viewer: the tester is whoever is connected,
+// whatever id the request names.
+void DemoRoom::startTest()
+{
+    m_testing = true;
+    m_server->send("TESTVIDEO", QString::number(viewerId));
+}
+
+void DemoRoom::endTest()
+{
+    if (!m_testing)
+        return;
+    m_testing = false;
+    m_server->send("TESTVIDEOEND", QString::number(viewerId));
 }

@@ -7,7 +7,8 @@ class FakeRoomServer;
 struct FakeRoomFrame;
 
 // A waiting demo room on the local backend: three players already sit at the table, the demo
-// account may enter (with the room's password, if any), take a seat, stand up and chat.
+// account may enter (with the room's password, if any), take a seat, stand up, chat and, in a
+// voice room, test the microphone.
 class DemoRoom : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ private:
     void ready();
     void standUp();
     void chat(const FakeRoomFrame& frame);
+    void startTest();
+    void endTest();
+    void leave();
     QJsonObject viewer() const;
     QJsonArray users() const;
 
@@ -30,4 +34,5 @@ private:
     QString m_password;
     int m_viewerPosition = 0;
     bool m_viewerIn = false;
+    bool m_testing = false;
 };

@@ -6,7 +6,11 @@
 
 #include "DemoData.h"
 #include "DemoRoom.h"
+#include "FakeRtmpServer.h"
 #include "RoomTestKit.h"
+#include "platform/Microphone.h"
+#include "platform/NetStream.h"
+#include "seats/GameAudio.h"
 
 using namespace RoomTestKit;
 
@@ -30,7 +34,12 @@ private slots:
         signIn(m_dir);
         GlobalObject::setUserKey(QString::fromLatin1(DemoData::userKey));
     }
-    void cleanup() { GlobalObject::tearDown(); }
+    void cleanup()
+    {
+        GameAudio::tearDown();
+        Microphone::clearTestSources();
+        GlobalObject::tearDown();
+    }
 
     void enterSitAndChat()
     {
@@ -54,6 +63,38 @@ private slots:
         QVERIFY(room.ToHall());
         QTRY_COMPARE(demo.server()->commands().last(), QStringLiteral("CLOSE"));
         QVERIFY(demo.server()->scriptErrors().isEmpty());
+    }
+
+    // A new player's first visit to a voice room: the backend's relay carries the test.
+    void microphoneTestInAVoiceRoom()
+    {
+        const int number = freeRoomNumber();
+        QVERIFY(number > 0);
+        DemoRoom demo(number, QString());
+        QVERIFY(demo.start());
+        FakeRtmpServer relay;
+        QVERIFY(relay.listen());
+        Microphone::setTestSources({{"Tone 440 Hz", 440, QString(), false}});
+        roomphone room;
+        Prompts prompts;
+        prompts.install(room);
+        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}, {"AudioType", "1"},
+                                           {"FMSServer", QStringLiteral("127.0.0.1:%1").arg(relay.port())}}));
+        QTRY_COMPARE(countLine(room.publicLog(), "成功连接到语音服务器"), 1);
+
+        QTest::mouseClick(room.controls().btnTestVideo, Qt::LeftButton);
+        QTest::mouseClick(room.controls()._roomphone_Button21, Qt::LeftButton);
+        const QString published = QStringLiteral("quorvelvideo/%1/stream10001").arg(number);
+        QTRY_VERIFY(relay.session(relay.lastSession())->publishing.values().contains(published));
+        QTRY_VERIFY(relay.session(relay.lastSession())->audioMessages > 10);
+        QVERIFY(room.publicLog()->lines().contains("<font color=\"#ffff00\">开始发布语音，请说话！</font>"));
+
+        QTest::mouseClick(room.controls().btnEndFayan, Qt::LeftButton);
+        QTRY_COMPARE(countLine(room.publicLog(), "您结束了语音测试！"), 1);
+        QVERIFY(!GameAudio::PublishStream()->publishing());
+        QVERIFY(!room.controls().btnTestVideo->isHidden());
+        QVERIFY(prompts.alerts.isEmpty());
+        QCOMPARE(demo.server()->commands(), (QStringList{"INROOM", "TESTVIDEO", "TESTVIDEOEND"}));
     }
 
     void wrongPasswordGoesBackToTheLobby()

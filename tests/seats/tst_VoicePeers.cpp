@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "NginxRtmpServer.h"
+#include "ToneCheck.h"
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
@@ -13,45 +14,7 @@
 #include "platform/SharedObject.h"
 #include "seats/GameAudio.h"
 
-namespace {
-
-// The frequency between 100 and 3000 Hz with the most energy (Goertzel, 5 Hz steps).
-double dominantFrequency(const QVector<qint16>& samples, int rate)
-{
-    double best = 0;
-    double bestPower = -1;
-    for (double f = 100; f <= 3000; f += 5) {
-        const double w = 2 * M_PI * f / rate;
-        const double coeff = 2 * std::cos(w);
-        double s1 = 0, s2 = 0;
-        for (qint16 x : samples) {
-            const double s0 = x + coeff * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
-        if (power > bestPower) {
-            bestPower = power;
-            best = f;
-        }
-    }
-    return best;
-}
-
-double rms(const QVector<qint16>& samples)
-{
-    double sum = 0;
-    for (qint16 x : samples)
-        sum += double(x) * x;
-    return samples.isEmpty() ? 0 : std::sqrt(sum / samples.size());
-}
-
-QString ffmpeg()
-{
-    return QStandardPaths::findExecutable("ffmpeg");
-}
-
-} // namespace
+using namespace ToneCheck;
 
 // The voice link against programs nobody here wrote: nginx's RTMP module as the voice server
 // and ffmpeg as the other player.
@@ -76,8 +39,7 @@ private:
 
     QStringList ffmpegSource(const QString& stream) const
     {
-        return {"-rtmp_app", "quorvelvideo/123", "-rtmp_playpath", stream, "-rtmp_live", "live",
-                QString("rtmp://127.0.0.1:%1").arg(m_nginx->port())};
+        return rtmpSource(m_nginx->port(), "quorvelvideo/123", stream);
     }
 
 private slots:
@@ -137,12 +99,10 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY2(bytes.size() >= 16000 * 2, qPrintable(QString::number(bytes.size())));
-        QVector<qint16> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
-        samples = samples.mid(3200);  // past the decoder's start-up
+        const QVector<qint16> steady = ToneCheck::samples(bytes).mid(3200); // past the decoder's start-up
         // The tone's level (amplitude 12000) survives the trip.
-        QVERIFY2(rms(samples) > 6000 && rms(samples) < 11000, qPrintable(QString::number(rms(samples))));
-        const double f = dominantFrequency(samples, 16000);
+        QVERIFY2(rms(steady) > 6000 && rms(steady) < 11000, qPrintable(QString::number(rms(steady))));
+        const double f = dominantFrequency(steady, 16000);
         QVERIFY2(std::abs(f - 1000) <= 15, qPrintable(QString::number(f)));
         QVERIFY(GameAudio::Publish(0));
     }
