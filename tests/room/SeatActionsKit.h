@@ -3,7 +3,9 @@
 // the seats' buttons as a player sees them and wait for what the table sent.
 
 #include <QApplication>
+#include <QDir>
 #include <QJsonDocument>
+#include <QLineEdit>
 
 #include "RoomScreenFixture.h"
 #include "platform/Clock.h"
