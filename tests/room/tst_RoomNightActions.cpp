@@ -39,6 +39,32 @@ private slots:
         QCOMPARE(offeredOn(t, 3), onSeat5);        // the viewer's own seat too
     }
 
+    void noGameNoButtons_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("night") << RoomCodes::STATE_ACTION;
+        QTest::newRow("vote") << RoomCodes::STATE_VOTE;
+    }
+    void noGameNoButtons()
+    {
+        QFETCH(int, status);
+        Table t;
+        QVERIFY(sitDown(t, twelve(1), 0, status));
+        for (int n = 1; n <= 12; ++n)
+            QCOMPARE(offeredOn(t, n), QStringList{});
+    }
+
+    void mixedBloodOnASideKills()
+    {
+        Table t;
+        QJsonArray users = twelve(10);
+        QJsonObject me = users.at(2).toObject();
+        me.insert("DiSanFang", true);
+        users.replace(2, me);
+        QVERIFY(sitDown(t, users, 2, RoomCodes::STATE_ACTION));
+        QCOMPARE(offeredOn(t, 5), QStringList{"btnSha"});
+    }
+
     void spectatorAndDeadViewerGetNoButtons_data()
     {
         QTest::addColumn<int>("status");
