@@ -299,7 +299,7 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     txtTimer1 = label(screen, "txtTimer1", QStringLiteral("40"), 0xFFFF00, 108);
     txtTimer1->setFontWeight(QStringLiteral("bold"));
     txtTimer1->hide();
-    userpanel = named(new QWidget(screen), "userpanel");
+    userpanel = named(new UserActionPanel_ShuPing(screen), "userpanel");
     userpanel->hide();
     imgMoon = named(new QLabel(screen), "imgMoon");
     imgMoon->setScaledContents(true);

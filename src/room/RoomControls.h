@@ -6,6 +6,7 @@
 #include "app/SmallButton.h"
 #include "room/ChatLogView.h"
 #include "seats/RoomUser_ShuPing.h"
+#include "seats/UserActionPanel_ShuPing.h"
 #include "seats/jishiben.h"
 #include "skins/SkinButton.h"
 #include "skins/SkinRadioButton.h"
@@ -33,7 +34,7 @@ struct RoomControls {
     QWidget* _roomphone_VGroup1;
     QWidget* _roomphone_Group6;
     MyLabel* txtTimer1;
-    QWidget* userpanel;
+    UserActionPanel_ShuPing* userpanel;
     QLabel* imgMoon;
     QWidget* groupmianban;
 

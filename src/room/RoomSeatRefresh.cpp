@@ -18,37 +18,8 @@ RoomSeatRefresh::RoomSeatRefresh(roomphone& room)
     // The player panel's place; the panel itself comes with the game flow and takes this over.
     if (!m_room.operations().hidePlayerPanel)
         m_room.operations().hidePlayerPanel = [this] { m_room.controls().userpanel->hide(); };
-    for (RoomUser_ShuPing* tile : m_room.controls().players) {
+    for (RoomUser_ShuPing* tile : m_room.controls().players)
         connect(tile, &RoomUser_ShuPing::ShowUserAction, this, &RoomSeatRefresh::ShowUserAction);
-        wireActions(tile);
-    }
-}
-
-namespace {
-int userIdOf(const QJsonObject& user) { return Loose::asInt(user.value(QStringLiteral("UserID"))); }
-} // namespace
-
-void RoomSeatRefresh::wireActions(RoomUser_ShuPing* tile)
-{
-    RoomOperations& ops = m_room.operations();
-    connect(tile, &RoomUser_ShuPing::actionRequested, this,
-            [&ops](int action, int seat, const QJsonObject& user, const QString& lovers) {
-                const int secondSeat = action == RoomUser_ShuPing::ACTION_QINGLV ? Loose::asInt(lovers) : 0;
-                RoomOperations::call(ops.DoAction, action, userIdOf(user), seat, secondSeat);
-            });
-    connect(tile, &RoomUser_ShuPing::voteRequested, this,
-            [&ops](const QJsonObject& user, int seat) { RoomOperations::call(ops.DoVote, userIdOf(user), seat); });
-    connect(tile, &RoomUser_ShuPing::jingZhangRequested, this, [&ops](int seat, const QJsonObject& user) {
-        RoomOperations::call(ops.DoSelectJingZhang, seat, userIdOf(user));
-    });
-    connect(tile, &RoomUser_ShuPing::zhiChiRequested, this, [&ops](const QJsonObject& user, int seat) {
-        RoomOperations::call(ops.DoSelectZhiChi, userIdOf(user), seat);
-    });
-    connect(tile, &RoomUser_ShuPing::ZhanWei, this, [&ops](int seat) { RoomOperations::call(ops.ZhanWei, seat); });
-    connect(tile, &RoomUser_ShuPing::daiZouRequested, this,
-            [&ops](const QJsonObject& user) { RoomOperations::call(ops.DoSelectDaiZou, userIdOf(user)); });
-    connect(tile, &RoomUser_ShuPing::jiChengRequested, this,
-            [&ops](const QJsonObject& user) { RoomOperations::call(ops.DoSelectJiCheng, userIdOf(user)); });
 }
 
 RoomUser_ShuPing* RoomSeatRefresh::GetPlayerChild(int position) const

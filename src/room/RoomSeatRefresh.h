@@ -27,8 +27,6 @@ signals:
     void playerPanelRequested(const QJsonObject& request);
 
 private:
-    // The tile's action buttons reach the table's operations of the same meaning.
-    void wireActions(RoomUser_ShuPing* tile);
     QJsonObject roomColumns() const;
     void keepShownName(QJsonObject& record, const RoomUser_ShuPing& tile);
 

@@ -27,6 +27,7 @@ void RoomTurnHandlers::StartTimer(int seconds)
     m_room.controls().txtTimer->setText(QString::number(seconds));
     m_room.controls().txtTimer->show();
     timer->start();
+    m_room.controls().userpanel->OnTimer(timer);
 }
 
 bool RoomTurnHandlers::voiceRoom() const

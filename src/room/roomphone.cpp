@@ -22,6 +22,7 @@
 #include "room/RoomNoticeHandlers.h"
 #include "room/RoomPanelHandlers.h"
 #include "room/RoomRecord.h"
+#include "room/RoomSeatActions.h"
 #include "room/RoomSeatHandlers.h"
 #include "room/RoomSeatRefresh.h"
 #include "room/RoomTurnHandlers.h"
@@ -81,6 +82,8 @@ roomphone::roomphone(QWidget* parent)
     connect(m_controls.btnReady, &QAbstractButton::clicked, this, &roomphone::btnReady_Click);
     connect(m_controls.btnQiLi, &QAbstractButton::clicked, this, [this] { m_arrivals->btnQiLi_Click(); });
     wireGameButtons();
+    // After the seats, whose buttons it answers.
+    m_seatActions = new RoomSeatActions(*this);
 }
 
 void roomphone::wireGameButtons()

@@ -28,6 +28,7 @@ class RoomLog;
 class RoomNoticeHandlers;
 class RoomRecord;
 class RoomSeatHandlers;
+class RoomSeatActions;
 class Timer;
 
 // The room screen: one serves every room. It owns the connection to the room server, the
@@ -84,6 +85,8 @@ public:
     RoomOperations& operations() { return m_operations; }
     RoomPrompts& prompts() { return m_prompts; }
     void setPrompts(RoomPrompts prompts) { m_prompts = std::move(prompts); }
+    // What the seats' action buttons do, with the server's answers.
+    RoomSeatActions& seatActions() { return *m_seatActions; }
     RoomLeaveHandlers& leaving() { return *m_leave; }
     RoomArrivalHandlers& arrivals() { return *m_arrivals; }
     RoomChatHandlers& chat() { return *m_chat; }
@@ -133,6 +136,7 @@ private:
     RoomOperations m_operations;
     RoomPrompts m_prompts;
     RoomConnection* m_socket = nullptr;
+    RoomSeatActions* m_seatActions;
     std::unique_ptr<RoomEntryHandlers> m_entry;
     std::unique_ptr<RoomLeaveHandlers> m_leave;
     std::unique_ptr<RoomNoticeHandlers> m_notices;

@@ -306,6 +306,12 @@ void RoomUser_ShuPing::BiaoZhuShenFen(int code)
     imgIdentity->setVisible(code != 0);
 }
 
+void RoomUser_ShuPing::HideJing() { btnJing->hide(); }
+void RoomUser_ShuPing::HideHun() { btnHun->hide(); }
+void RoomUser_ShuPing::HideZhu() { btnZhu->hide(); }
+void RoomUser_ShuPing::HideBi() { btnBi->hide(); }
+void RoomUser_ShuPing::HideCheng() { btnCheng->hide(); }
+
 void RoomUser_ShuPing::ShowFaYan() { swfshuohua->show(); }
 void RoomUser_ShuPing::FaYanEnd() { swfshuohua->hide(); }
 void RoomUser_ShuPing::ShowDead(bool out) { imgOut->setVisible(out); }

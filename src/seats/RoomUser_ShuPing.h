@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "seats/SeatActionButtons.h"
+
 class MyLabel;
 class QLabel;
 class QLineEdit;
@@ -65,6 +67,23 @@ public:
     void ShowDead(bool out);
     void ShowJingZhang();
     void LoadImage(const QString& url);
+
+    // The action buttons the viewer is offered on this seat (rules: SeatActionButtons).
+    void UpdateAction(const QJsonObject& room, const std::optional<QJsonObject>& viewer, bool hadAction, bool hadVote,
+                      bool hadDuRen, bool hadJiuRen)
+    {
+        SeatActionButtons::UpdateAction(*this, room, viewer, hadAction, hadVote, hadDuRen, hadJiuRen);
+    }
+    void ShowJing(int mode) { SeatActionButtons::ShowJing(*this, mode); }
+    void ShowHun() { SeatActionButtons::ShowHun(*this); }
+    void ShowZhu() { SeatActionButtons::ShowZhu(*this); }
+    void ShowBi() { SeatActionButtons::ShowBi(*this); }
+    void ShowCheng() { SeatActionButtons::ShowCheng(*this); }
+    void HideJing();
+    void HideHun();
+    void HideZhu();
+    void HideBi();
+    void HideCheng();
     // The avatar address of a player: web host, user id and avatar version, percent-encoded.
     static QString avatarUrl(const QJsonObject& seat);
 

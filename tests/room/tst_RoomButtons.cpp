@@ -106,7 +106,8 @@ private slots:
         QTest::newRow("kill") << "btnSha" << "" << "DoAction 1 20005 5 0";
         QTest::newRow("poison") << "btnDu" << "" << "DoAction 5 20005 5 0";
         QTest::newRow("lovers, second seat typed") << "" << "12" << "DoAction 6 20005 5 12";
-        QTest::newRow("lovers, nothing typed") << "" << "" << "DoAction 6 20005 5 0";
+        QTest::newRow("lovers, nothing typed: asked for the seat") << "" << "" << "";
+        QTest::newRow("lovers, own seat typed") << "" << "5" << "";
         QTest::newRow("vote") << "btnVote" << "" << "DoVote 20005 5";
         QTest::newRow("sheriff vote, seat first") << "btnJing" << "" << "DoSelectJingZhang 5 20005";
         QTest::newRow("support") << "btnHun" << "" << "DoSelectZhiChi 20005 5";
@@ -134,7 +135,7 @@ private slots:
         } else {
             tap(tile->findChild<SkinButton*>(button));
         }
-        QCOMPARE(calls, QStringList{call});
+        QCOMPARE(calls, call.isEmpty() ? QStringList{} : QStringList{call});
     }
 
     void clearEmptiesTheChannelOnShowWhenAnswered_data()

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+class Timer;
+class roomphone;
+
+// The seats' action buttons as the table drives them: every seat's night and vote buttons at
+// once, the families of special buttons (shot, succession, sheriff vote, support, master), the
+// two 40-second windows with their default choice of nobody, the one-off choices they lead to,
+// the thief's card and the viewer's own role marks on the seats.
+class RoomSelectionHandlers : public QObject {
+    Q_OBJECT
+public:
+    explicit RoomSelectionHandlers(roomphone& room);
+
+    void UpdateRoomUserAction();
+
+    void ShowAllBi();
+    void DoHideAllBi();
+    void HideAllBi();
+    void ShowAllCheng();
+    void DoHideAllCheng();
+    void HideAllCheng();
+    void ShowAllZhu();
+    void HideAllZhu();
+    void ShowAllHun();
+    void HideAllHun();
+    // x: 0 every living player, 1 women only ("paoliu"), 2 men only ("wuhui").
+    void ShowAllJing(int x);
+    void HideAllJing();
+
+    void DoSelectDaiZou(int userId);
+    void DoSelectJiCheng(int userId);
+    void DoSelectJingZhang(int position, int userId);
+    void DoSelectZhiChi(int userId, int position);
+    void DoSelectShenFen(int identity);
+    void BiaoZhuShenFen(int position, int identity);
+
+private:
+    // Starts a 40-second window on `timer` with the large countdown.
+    void openWindow(Timer* timer);
+    bool refusedOnAutoPlay();
+    void sendVote(const char* command, int targetUserId, int targetPosition);
+
+    roomphone& m_room;
+};
