@@ -78,6 +78,18 @@ void DaLaBaServerClass::Connect()
     m_iscon = true;
 }
 
+void DaLaBaServerClass::ConnectAfterSignIn()
+{
+    // The mark stops retries for the connection that was closed by order (a sign-out, a refresh
+    // while down, a ban); kept for the whole run it would leave every later session without
+    // its retries, since the sign-in screen signs out each time it is shown.
+    m_zhudongclose = false;
+    Connect();
+}
+
+// Every ordered close (sign-out, refresh while down, the service's bans) also stops a reconnect
+// timer that still runs after an earlier drop: its next tick would otherwise connect again
+// right after the ban.
 void DaLaBaServerClass::close()
 {
     m_zhudongclose = true;
@@ -193,8 +205,7 @@ void DaLaBaServerClass::OnPostResult(const AmfValue& result)
     switch (result.toInt()) {
     case -4:
         alert(QStringLiteral("您由于非法执行管理员命名，已被系统自动封号，封IP！"));
-        m_zhudongclose = true;
-        m_connection->close();
+        close();
         return;
     case -3:
         alert(QStringLiteral("金币不足，无法发私聊！"));
@@ -204,8 +215,7 @@ void DaLaBaServerClass::OnPostResult(const AmfValue& result)
         return;
     case -1:
         alert(QStringLiteral("系统检测到您的登陆IP发生了变化，请关闭游戏重进才可以发大喇叭！"));
-        m_zhudongclose = true;
-        m_connection->close();
+        close();
         return;
     case 10:
         alert(QStringLiteral("封号成功！"));
@@ -280,8 +290,7 @@ void DaLaBaServerClass::onclose(int code)
         return;
     alert(QString::fromUtf8(texts[code - 1]));
     if (code <= 6) {
-        m_zhudongclose = true;
-        m_connection->close();
+        close();
     }
 }
 

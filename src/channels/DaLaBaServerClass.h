@@ -61,6 +61,9 @@ public:
     FirstView* client = nullptr;
 
     void Connect();
+    // The connect after a sign-in: a new session starts without the ordered-close mark of the
+    // one before, so a drop while signed in is retried every 5 seconds again.
+    void ConnectAfterSignIn();
     void close();
     void SendDaLaBa(const QString& text);
     void ClearMessage();

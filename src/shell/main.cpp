@@ -80,7 +80,7 @@ void main::view1_creationCompleteHandler()
 void main::LoginSuccess()
 {
     if (DaLaBaServerClass* loudspeaker = GlobalObject::dlbserver())
-        loudspeaker->Connect();
+        loudspeaker->ConnectAfterSignIn();
     if (GlobalObject::LoginUser()->ZDY() == 1)
         m_mianban->comzhidao()->ConnectServer();
 }
