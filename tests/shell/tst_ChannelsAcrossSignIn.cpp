@@ -1,15 +1,26 @@
 #include <QtTest>
 
+#include "FakeLoudspeakerService.h"
 #include "FakeRtmpServer.h"
+#include "FakeTalkService.h"
 #include "app/Alert.h"
 #include "app/AppConfig.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
 #include "app/User.h"
+#include "channels/ChannelLog.h"
+#include "channels/ChatServerClass.h"
+#include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
+#include "channels/ZhiDaoServerClass.h"
+#include "channels/chat.h"
+#include "channels/zhidao.h"
+#include "lobby/mianban.h"
+#include "skins/SkinButton.h"
 #include "platform/Device.h"
 #include "platform/ManualClock.h"
+#include "platform/NetConnection.h"
 #include "shell/main.h"
 
 // The real-time channels as the first view drives them across sign-ins and sign-outs, against
@@ -39,6 +50,8 @@ private slots:
         });
         m_server = std::make_unique<FakeRtmpServer>();
         QVERIFY(m_server->listen());
+        new FakeLoudspeakerService(m_server.get());
+        new FakeTalkService(m_server.get());
         m_clock = std::make_unique<ManualClock>();
         m_view = new views::main(&m_device, m_window.get());
         m_view->setGeometry(m_window->rect());
@@ -94,9 +107,129 @@ private slots:
         QCOMPARE(m_server->acceptedCount(), 2);
     }
 
-private:
-    void signIn(int id, const QString& nick, const QString& key)
+    // Chat and guide close at sign-out, guide or not; the next account connects under its own
+    // key, and only a guide is in the guide channel from sign-in, kept alive every 60 seconds.
+    void signOutClosesChatAndGuide()
     {
+        signIn(42, "指导员", "UK-42", 1);
+        QTRY_VERIFY(guide()->Connected());  // before the page was ever opened
+        m_clock->advance(ZhiDaoServerClass::AliveMs);
+        QTRY_COMPARE(callsOf("zhidaoserver", "alive"), 1);
+        m_clock->advance(ZhiDaoServerClass::AliveMs);
+        QTRY_COMPARE(callsOf("zhidaoserver", "alive"), 2);
+        m_view->showSystemPanel("chat");
+        QTRY_VERIFY(chatClient()->Connected());
+        m_view->showSystemPanel("zhidao");
+        m_view->showSystemPanel("chat");  // a guide keeps the channel while away from the page
+        QVERIFY(guide()->Connected());
+
+        m_view->ReLogin();
+        QVERIFY(!chatClient()->Connected());
+        QVERIFY(!guide()->Connected());
+        QTRY_COMPARE(m_server->sessions().size(), 0);
+        m_clock->advance(ZhiDaoServerClass::AliveMs);
+        QTest::qWait(30);
+        QCOMPARE(callsOf("zhidaoserver", "alive"), 0);  // no session is left to call it
+
+        signIn(7, "玩家", "UK-7", 0);
+        QTRY_VERIFY(GlobalObject::dlbserver()->Connected());
+        QVERIFY(!guide()->Connected());
+        QCOMPARE(sessionOf("zhidaoserver"), 0);
+        m_view->showSystemPanel("chat");
+        QTRY_VERIFY(chatClient()->Connected());
+        QCOMPARE(m_server->session(sessionOf("chatserver"))->connectArgs.at(1).toString(), QString("UK-7"));
+        m_clock->advance(ZhiDaoServerClass::AliveMs);
+        QTest::qWait(30);
+        QCOMPARE(callsOf("zhidaoserver", "alive"), 0);
+    }
+
+    // The administrators' ban list (other users' keys and addresses) leaves with the account.
+    void banListLinesLeaveWithTheAccount()
+    {
+        signIn(1, "管理员", "UK-1", 0);
+        DaLaBaServerClass* dlb = GlobalObject::dlbserver();
+        QTRY_COMPARE(dlb->state, QString("Success"));
+        m_server->callClient(sessionOf("dalabaserver"), "onFengList",
+                             {AmfValue::array({AmfValue::object({{"type", AmfValue::integer(1)},
+                                                                 {"userkey", AmfValue::string("k9")},
+                                                                 {"ip", AmfValue::string("1.2.3.4")}})})});
+        DaLaBa* page = m_view->systemPanel()->comdlb();
+        QTRY_VERIFY(page->txtMessages()->toPlainText().contains("k9"));
+        m_view->ReLogin();
+        signIn(7, "玩家", "UK-7", 0);
+        QTRY_COMPARE(dlb->state, QString("Success"));
+        m_view->showSystemPanel("dalaba");
+        QVERIFY(!page->txtMessages()->toPlainText().contains("k9"));
+        QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
+        QVERIFY(!page->txtMessages()->toPlainText().contains("k9"));
+        for (const QVariantMap& line : dlb->messages)
+            QVERIFY(!line.value("msg").toString().contains("k9"));
+        QVERIFY(page->txtMessages()->toPlainText().contains("成功连接到大喇叭频道"));
+    }
+
+    // Attempts the service never answers end in a status of their own, so the next opening
+    // connects: leaving the page, signing out, or the time-out.
+    void pendingAttemptsNeverBlockTheNextOne_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("player leaves the guide page") << "leave";
+        QTest::newRow("sign-out, next account") << "sign-out";
+        QTest::newRow("time-out") << "time-out";
+    }
+    void pendingAttemptsNeverBlockTheNextOne()
+    {
+        QFETCH(QString, ending);
+        signIn(42, "小明", "UK-42", 0);
+        QTRY_COMPARE(GlobalObject::dlbserver()->state, QString("Success"));
+        m_server->setHoldHandshake(true);
+        const QString page = ending == "leave" ? "zhidao" : "chat";
+        TalkChannelClient* client = page == "zhidao" ? static_cast<TalkChannelClient*>(guide()) : chatClient();
+        m_view->showSystemPanel(page);
+        QVERIFY(client->connecting());
+        QString key = "UK-42";
+        if (ending == "leave") {
+            m_view->showSystemPanel("dalaba");
+        } else if (ending == "sign-out") {
+            m_view->ReLogin();
+            signIn(7, "玩家", "UK-7", 0);
+            key = "UK-7";
+        } else {
+            m_clock->advance(NetConnection::DefaultTimeoutMs);
+            QTRY_COMPARE(client->state, QString("Failed"));
+        }
+        QVERIFY(!client->connecting());
+        m_server->setHoldHandshake(false);
+        m_view->showSystemPanel(page);
+        QTRY_VERIFY(client->Connected());
+        const QString app = page == "zhidao" ? "zhidaoserver" : "chatserver";
+        QCOMPARE(m_server->session(sessionOf(app))->connectArgs.at(1).toString(), key);
+    }
+
+private:
+    ChatServerClass* chatClient() const { return m_view->systemPanel()->comchat()->zdserver(); }
+    ZhiDaoServerClass* guide() const { return m_view->systemPanel()->comzhidao()->zdserver(); }
+    // The last accepted session of an application (0 when none).
+    int sessionOf(const QString& app) const
+    {
+        int found = 0;
+        for (int id : m_server->sessions())
+            if (m_server->session(id)->app == app && m_server->session(id)->accepted)
+                found = qMax(found, id);
+        return found;
+    }
+    int callsOf(const QString& app, const QString& name) const
+    {
+        const FakeRtmpServer::Session* s = m_server->session(sessionOf(app));
+        int n = 0;
+        if (s)
+            for (const auto& call : s->calls)
+                n += call.name == name;
+        return n;
+    }
+
+    void signIn(int id, const QString& nick, const QString& key, int zdy = 0)
+    {
+        GlobalObject::LoginUser()->setZDY(zdy);
         const QString host = QString("127.0.0.1:%1").arg(m_server->port());
         GlobalObject::setDaLaBaServer(host);
         GlobalObject::setChatServer(host);
