@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QLineEdit>
 #include <QtTest>
 
 #include "AppTestKit.h"
@@ -62,6 +63,23 @@ struct ChannelPageKit {
                 if (call.name == name)
                     found << call;
         return found;
+    }
+
+    // A chat or guide page on the test window, its client's alerts recorded.
+    template <class Page>
+    Page* makeTalkPage()
+    {
+        auto* page = new Page(&window);
+        page->setGeometry(0, 0, 600, 900);
+        page->zdserver()->setAlert([this](const QString& m) { alerts << m; });
+        window.show();
+        return page;
+    }
+    // Types a line and releases Enter, as the player does.
+    static void type(QLineEdit* input, const QString& text)
+    {
+        input->setText(text);
+        QTest::keyClick(input, Qt::Key_Return);
     }
 
     QTemporaryDir data;

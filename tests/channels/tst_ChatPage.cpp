@@ -25,11 +25,7 @@ private:
     chat* page = nullptr;
 
     QStringList lines() const { return page->txtMessages()->lines(); }
-    void type(const QString& text)
-    {
-        page->txtzdmessage()->setText(text);
-        QTest::keyClick(page->txtzdmessage(), Qt::Key_Return);
-    }
+    void type(const QString& text) { ChannelPageKit::type(page->txtzdmessage(), text); }
     void open()
     {
         page->Show();
@@ -40,10 +36,7 @@ private slots:
     void init()
     {
         kit = std::make_unique<ChannelPageKit>();
-        page = new chat(&kit->window);
-        page->setGeometry(0, 0, 600, 900);
-        page->zdserver()->setAlert([this](const QString& m) { kit->alerts << m; });
-        kit->window.show();
+        page = kit->makeTalkPage<chat>();
     }
     void cleanup()
     {

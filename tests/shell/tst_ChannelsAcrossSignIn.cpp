@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "AppTestKit.h"
 #include "FakeLoudspeakerService.h"
 #include "FakeRtmpServer.h"
 #include "FakeTalkService.h"
@@ -119,6 +120,8 @@ private slots:
         QTRY_COMPARE(callsOf("zhidaoserver", "alive"), 2);
         m_view->showSystemPanel("chat");
         QTRY_VERIFY(chatClient()->Connected());
+        QTRY_COMPARE(m_view->systemPanel()->comchat()->txtMessages()->lineCount(), 1);
+        AppTestKit::save(*m_window, "system-panel-chat");
         m_view->showSystemPanel("zhidao");
         m_view->showSystemPanel("chat");  // a guide keeps the channel while away from the page
         QVERIFY(guide()->Connected());
@@ -155,6 +158,8 @@ private slots:
                                                                  {"ip", AmfValue::string("1.2.3.4")}})})});
         DaLaBa* page = m_view->systemPanel()->comdlb();
         QTRY_VERIFY(page->txtMessages()->toPlainText().contains("k9"));
+        m_view->showSystemPanel("dalaba");
+        AppTestKit::save(*m_window, "system-panel-dalaba");
         m_view->ReLogin();
         signIn(7, "玩家", "UK-7", 0);
         QTRY_COMPARE(dlb->state, QString("Success"));
