@@ -6,7 +6,6 @@
 #include "app/User.h"
 #include "channels/FriendInvitations.h"
 #include "channels/InvitationRoom.h"
-#include "platform/Clock.h"
 #include "platform/Loose.h"
 #include "platform/NetConnection.h"
 #include "platform/SharedObject.h"
@@ -15,7 +14,6 @@
 namespace {
 
 const char* const SystemUser = "系统提示";
-const char* const SendTail = "，无法发送大喇叭，请点击“刷新”或联系客服人员解决！";
 
 QString arg(const AmfList& args, size_t i)
 {
@@ -29,15 +27,33 @@ int intArg(const AmfList& args, size_t i)
 
 } // namespace
 
+namespace {
+const ChannelClient::Texts LoudspeakerTexts{
+    "系统检测到与大喇叭频道的连接已断开", "您违法了相关规定，被禁止发大喇叭", "系统检测到您的网络无法连接到大喇叭频道",
+    "暂未连接到大喇叭频道", "，无法发送大喇叭，请点击“刷新”或联系客服人员解决！"};
+// Marks the administrators' ban-list lines inside `messages`; readers of a line use only its
+// four named keys.
+const QString BanListKey = QStringLiteral("banlist");
+} // namespace
+
 DaLaBaServerClass::DaLaBaServerClass(QObject* parent)
-    : QObject(parent)
-    , m_connection(new NetConnection(this))
+    : ChannelClient(QStringLiteral("/dalabaserver"), LoudspeakerTexts, parent)
     , m_responder([this](const AmfValue& result) { OnPostResult(result); })
     , m_timer(new Timer(ReconnectMs, 0, this))
     , m_invitations(new FriendInvitations(this))
 {
-    connect(m_connection, &NetConnection::netStatus, this, &DaLaBaServerClass::OnConnect);
     connect(m_timer, &Timer::timer, this, &DaLaBaServerClass::OnTimer);
+    setServiceCalls(serviceCalls(), [this](const QString& name, const AmfList& args) { dispatch(name, args); });
+}
+
+void DaLaBaServerClass::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+    const auto shown = m_hooks.alert;
+    setAlert([shown](const QString& message) {
+        if (shown)
+            shown(message);
+    });
 }
 
 QStringList DaLaBaServerClass::serviceCalls()
@@ -50,83 +66,60 @@ bool DaLaBaServerClass::reconnecting() const
     return m_timer->running();
 }
 
-void DaLaBaServerClass::alert(const QString& message) const
+bool DaLaBaServerClass::isBanListLine(const QVariantMap& line)
 {
-    if (m_hooks.alert)
-        m_hooks.alert(message);
-}
-
-QString DaLaBaServerClass::timeText()
-{
-    const QTime t = Clock::now().time();
-    return QStringLiteral("%1:%2:%3").arg(t.hour()).arg(t.minute()).arg(t.second());
+    return line.value(BanListKey).toBool();
 }
 
 void DaLaBaServerClass::Connect()
 {
-    const QString host = GlobalObject::DaLaBaServer();
-    if (m_iscon || host.isEmpty())
-        return;
-    m_connection->setClient({serviceCalls(), [this](const QString& name, const AmfList& args) { dispatch(name, args); }});
-    m_server = QStringLiteral("rtmp://") + host + QStringLiteral("/dalabaserver");
     User* user = GlobalObject::LoginUser();
-    // A live connection first ends with its own "Closed"; the flag then covers the new attempt,
-    // whose status never comes synchronously.
-    m_connection->connect(m_server, {AmfValue::string(AppConfig::current().loudspeakerKey),
-                                     AmfValue::string(GlobalObject::UserKey()), AmfValue::string(GlobalObject::IP()),
-                                     AmfValue::integer(user->ID()), AmfValue::string(user->NickName())});
-    m_iscon = true;
+    connectTo(GlobalObject::DaLaBaServer(),
+              {AmfValue::string(AppConfig::current().loudspeakerKey), AmfValue::string(GlobalObject::UserKey()),
+               AmfValue::string(GlobalObject::IP()), AmfValue::integer(user->ID()),
+               AmfValue::string(user->NickName())});
 }
 
+void DaLaBaServerClass::ConnectAfterSignIn()
+{
+    // The mark stops retries for the connection that was closed by order (a sign-out, a refresh
+    // while down, a ban); kept for the whole run it would leave every later session without
+    // its retries, since the sign-in screen signs out each time it is shown.
+    m_zhudongclose = false;
+    Connect();
+}
+
+// Every ordered close (sign-out, refresh while down, the service's bans) also stops a reconnect
+// timer that still runs after an earlier drop: its next tick would otherwise connect again
+// right after the ban.
 void DaLaBaServerClass::close()
 {
-    m_zhudongclose = true;
     m_timer->stop();
-    m_connection->close();
+    closeByOrder();
 }
 
-bool DaLaBaServerClass::Connected() const
+void DaLaBaServerClass::SignOut()
 {
-    return m_connection->connected();
+    close();
+    messages.removeIf(&DaLaBaServerClass::isBanListLine);
+    emit banListForgotten();
 }
 
-QString DaLaBaServerClass::GetResult() const
+void DaLaBaServerClass::statusChanged(const QString& word, const AmfValue& info)
 {
-    if (state == QLatin1String("Closed"))
-        return QStringLiteral("系统检测到与大喇叭频道的连接已断开");
-    if (state == QLatin1String("Rejected"))
-        return QStringLiteral("您违法了相关规定，被禁止发大喇叭");
-    if (state == QLatin1String("Failed"))
-        return QStringLiteral("系统检测到您的网络无法连接到大喇叭频道");
-    return QStringLiteral("暂未连接到大喇叭频道");
-}
-
-void DaLaBaServerClass::OnConnect(const AmfValue& info)
-{
-    m_iscon = false;
-    const QString code = info.property(QStringLiteral("code")).toString();
-    if (code == QLatin1String("NetConnection.Connect.Success")) {
-        state = QStringLiteral("Success");
+    if (word == QLatin1String("Success")) {
         AddMessage(SystemUser, QStringLiteral("成功连接到大喇叭频道，您可以发送大喇叭！"), 1);
         const QJsonValue tell = GlobalObject::GlobalSO()->value(QStringLiteral("HaoYouTiXing"));
         if (tell.isUndefined() || tell == QJsonValue(true))
             ShangXian();
-    } else if (code == QLatin1String("NetConnection.Connect.Rejected")) {
-        state = QStringLiteral("Rejected");
-        const AmfValue application = info.property(QStringLiteral("application"));
-        const AmfValue reason = application.type() == AmfValue::Type::Object
-            ? application.property(QStringLiteral("message"))
-            : AmfValue();
-        const QString text = reason.isUndefined() || reason.isNull() ? QString() : reason.toString();
+    } else if (word == QLatin1String("Rejected")) {
+        const QString text = rejectionReason(info);
         if (text == QLatin1String("Feng")) {
             AddMessage(SystemUser, QStringLiteral("您的账号已经被管理员禁止连接到大喇叭频道！"), 1);
         } else if (text == QLatin1String("HadIn")) {
             HadIn();
         }
-    } else if (code == QLatin1String("NetConnection.Connect.Failed")) {
-        state = QStringLiteral("Failed");
-    } else if (code == QLatin1String("NetConnection.Connect.Closed")) {
-        state = QStringLiteral("Closed");
+    } else if (word == QLatin1String("Closed")) {
         AddMessage(SystemUser, QStringLiteral("系统检测到与大喇叭频道断开了，请刷新重连！"), 1);
         if (!m_zhudongclose)
             m_timer->start();
@@ -143,7 +136,14 @@ void DaLaBaServerClass::OnTimer()
 
 void DaLaBaServerClass::AddMessage(const QString& user, const QString& text, int type)
 {
+    addLine(user, text, type, false);
+}
+
+void DaLaBaServerClass::addLine(const QString& user, const QString& text, int type, bool banList)
+{
     QVariantMap line{{"user", user}, {"msg", text}, {"type", type}, {"time", timeText()}};
+    if (banList)
+        line.insert(BanListKey, true);
     messages.append(line);
     if (messages.size() > MaxLines)
         messages.removeFirst();
@@ -157,24 +157,20 @@ void DaLaBaServerClass::ClearMessage()
 
 void DaLaBaServerClass::SendDaLaBa(const QString& text)
 {
-    if (!Connected()) {
-        alert(QStringLiteral("由于") + GetResult() + QString::fromUtf8(SendTail));
+    if (!upOrAlert())
         return;
-    }
     const AmfValue post = AmfValue::object({{"user", AmfValue::string(GlobalObject::LoginUser()->NickName())},
                                             {"text", AmfValue::string(text)},
                                             {"type", AmfValue::integer(1)},
                                             {"target", AmfValue::string(QString())}});
-    m_connection->call(QStringLiteral("Post"), m_responder, {post});
+    netConnection()->call(QStringLiteral("Post"), m_responder, {post});
 }
 
 void DaLaBaServerClass::SendSiLiao(const QString& text, int receiverId)
 {
-    if (!Connected()) {
-        alert(QStringLiteral("由于") + GetResult() + QString::fromUtf8(SendTail));
+    if (!upOrAlert())
         return;
-    }
-    m_connection->call(QStringLiteral("SiLiao"), m_responder, {AmfValue::integer(receiverId), AmfValue::string(text)});
+    netConnection()->call(QStringLiteral("SiLiao"), m_responder, {AmfValue::integer(receiverId), AmfValue::string(text)});
 }
 
 void DaLaBaServerClass::ClearSLMessage(int userId)
@@ -193,8 +189,7 @@ void DaLaBaServerClass::OnPostResult(const AmfValue& result)
     switch (result.toInt()) {
     case -4:
         alert(QStringLiteral("您由于非法执行管理员命名，已被系统自动封号，封IP！"));
-        m_zhudongclose = true;
-        m_connection->close();
+        close();
         return;
     case -3:
         alert(QStringLiteral("金币不足，无法发私聊！"));
@@ -204,8 +199,7 @@ void DaLaBaServerClass::OnPostResult(const AmfValue& result)
         return;
     case -1:
         alert(QStringLiteral("系统检测到您的登陆IP发生了变化，请关闭游戏重进才可以发大喇叭！"));
-        m_zhudongclose = true;
-        m_connection->close();
+        close();
         return;
     case 10:
         alert(QStringLiteral("封号成功！"));
@@ -280,8 +274,7 @@ void DaLaBaServerClass::onclose(int code)
         return;
     alert(QString::fromUtf8(texts[code - 1]));
     if (code <= 6) {
-        m_zhudongclose = true;
-        m_connection->close();
+        close();
     }
 }
 
@@ -290,10 +283,10 @@ void DaLaBaServerClass::onFengList(const AmfValue& list)
     if (list.type() != AmfValue::Type::Array)
         return;
     for (const AmfValue& entry : list.items())
-        AddMessage(SystemUser,
+        addLine(SystemUser,
                    QStringLiteral("类型：") + entry.property("type").toString() + QStringLiteral("UserKey:")
                        + entry.property("userkey").toString() + QStringLiteral("IP:") + entry.property("ip").toString(),
-                   1);
+                   1, true);
 }
 
 void DaLaBaServerClass::HadIn()
@@ -306,7 +299,7 @@ void DaLaBaServerClass::HadIn()
 void DaLaBaServerClass::ShangXian()
 {
     User* user = GlobalObject::LoginUser();
-    m_connection->call(QStringLiteral("ShangXian"), std::nullopt,
+    netConnection()->call(QStringLiteral("ShangXian"), std::nullopt,
                        {AmfValue::integer(user->ID()), AmfValue::string(user->NickName() + QStringLiteral("[手机]"))});
 }
 

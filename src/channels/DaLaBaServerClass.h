@@ -10,19 +10,19 @@
 #include <QVariantMap>
 
 #include "app/MessageEvent.h"
+#include "channels/ChannelClient.h"
 #include "platform/AmfValue.h"
 #include "platform/Responder.h"
 
 class FirstView;
 class FriendInvitations;
-class NetConnection;
 class Timer;
 
 // The loudspeaker channel client: one per program, held by GlobalObject. Over one RTMP
 // connection to the service's "/dalabaserver" it carries the paid broadcast lines, private
 // messages, room invitations between friends, friend presence and the service's orders. The
 // first view connects it after sign-in, closes it at sign-out and is its `client`.
-class DaLaBaServerClass : public QObject {
+class DaLaBaServerClass : public ChannelClient {
     Q_OBJECT
 public:
     // What the channel asks of screens above its own layer; the shell installs them.
@@ -44,15 +44,11 @@ public:
 
     explicit DaLaBaServerClass(QObject* parent = nullptr);
 
-    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    void setHooks(Hooks hooks);
     const Hooks& hooks() const { return m_hooks; }
-    // A plain message box through the installed hook.
-    void alert(const QString& message) const;
     // The names the service may call; nothing else reaches this client.
     static QStringList serviceCalls();
 
-    // null until the first status, then "Success", "Rejected", "Failed" or "Closed".
-    QString state;
     // Loudspeaker lines {user, msg, type, time}, oldest first, at most 50.
     QList<QVariantMap> messages;
     // Private messages as the service sent them, with `time`, oldest first, at most 50.
@@ -61,7 +57,13 @@ public:
     FirstView* client = nullptr;
 
     void Connect();
+    // The connect after a sign-in: a new session starts without the ordered-close mark of the
+    // one before, so a drop while signed in is retried every 5 seconds again.
+    void ConnectAfterSignIn();
     void close();
+    // The sign-out: an ordered close, after which the administrators' ban-list lines (other
+    // users' keys and addresses) leave `messages` and every page that showed them.
+    void SignOut();
     void SendDaLaBa(const QString& text);
     void ClearMessage();
     void YaoQing(int friendId, const QString& friendNick);
@@ -72,8 +74,6 @@ public:
     static QString ConvertToXML(const QJsonObject& room);
     // Enters the room of an invitation the user accepted.
     void AcceptYaoQing(const QString& roomXml);
-    bool Connected() const;
-    QString GetResult() const;
 
     // Calls that the service makes.
     void onposting(const AmfValue& record);
@@ -85,27 +85,28 @@ public:
     void OnShangXian(int userId, const QString& nick);
     void ShangXian();
 
-    NetConnection* netConnection() const { return m_connection; }
     bool reconnecting() const;
+    // Whether a line of `messages` came from the administrators' ban list.
+    static bool isBanListLine(const QVariantMap& line);
 
 signals:
     void newmessage(const MessageEvent& event);
     void newchat(const MessageEvent& event);
     // A friend came online: what the channel asks of its client's ShangXian.
     void friendOnline(const QString& name);
+    // The ban-list lines were dropped at a sign-out.
+    void banListForgotten();
+
+protected:
+    void statusChanged(const QString& word, const AmfValue& info) override;
 
 private:
-    void OnConnect(const AmfValue& info);
     void OnTimer();
     void OnPostResult(const AmfValue& result);
     void dispatch(const QString& name, const AmfList& args);
-    static QString timeText();
+    void addLine(const QString& user, const QString& text, int type, bool banList);
 
-    NetConnection* m_connection;
-    QString m_server;
     Responder m_responder;
-    bool m_iscon = false;
-    bool m_zhudongclose = false;
     Timer* m_timer;
     Hooks m_hooks;
     FriendInvitations* m_invitations;

@@ -1,14 +1,24 @@
 #pragma once
 
-#include "app/SubPanel.h"
+#include "channels/TalkPage.h"
 
-// The guide-channel page of the system panel, where players ask the guides for help.
-class zhidao : public SubPanel {
+class ZhiDaoServerClass;
+
+// The guide-channel page of the system panel, where players ask the guides for help. A
+// player's connection lasts while the page is shown; a guide's from sign-in to sign-out.
+class zhidao : public TalkPage {
     Q_OBJECT
 public:
     explicit zhidao(QWidget* parent = nullptr);
 
-    // Connects the guide channel (a guide's sign-in does this at once); the channel client
-    // arrives with the guide channel itself, until then there is nothing to connect.
-    void ConnectServer();
+    ZhiDaoServerClass* zdserver() const { return m_zdserver; }
+
+protected:
+    QString lineFor(const QVariantMap& line) const override;
+
+private:
+    void onShown();
+    void onHidden();
+
+    ZhiDaoServerClass* m_zdserver;
 };

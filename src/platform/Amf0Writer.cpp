@@ -29,14 +29,19 @@ void Amf0Writer::writeProperties(const AmfValue& value)
     m_out.append("\x00\x00\x09", 3);
 }
 
+void Amf0Writer::writeSwitched(const AmfValue& value)
+{
+    m_out.append(char(0x11));
+    m_out.append(Amf3Writer::encode(value));
+}
+
 void Amf0Writer::write(const AmfValue& value)
 {
     using T = AmfValue::Type;
     const bool simple = value.type() == T::Null || value.type() == T::Boolean || value.isNumeric()
         || value.type() == T::String;
     if ((m_amf3 && !simple) || value.type() == T::ByteArray) {
-        m_out.append(char(0x11));
-        m_out.append(Amf3Writer::encode(value));
+        writeSwitched(value);
         return;
     }
     switch (value.type()) {

@@ -12,6 +12,9 @@ public:
     explicit Amf0Writer(bool amf3Values = false) : m_amf3(amf3Values) {}
 
     void write(const AmfValue& value);
+    // The AMF0 switch marker, then the value in AMF3 with reference tables of its own: how a
+    // connection of object encoding 3 writes each argument of a remote call.
+    void writeSwitched(const AmfValue& value);
     QByteArray bytes() const { return m_out; }
 
     static QByteArray encode(const AmfValue& value, bool amf3Values = false);

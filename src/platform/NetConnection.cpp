@@ -222,15 +222,19 @@ void NetConnection::sendMessage(RtmpMessage message)
 }
 
 void NetConnection::sendCommand(quint32 streamId, quint32 chunkStreamId, const QString& name, double transaction,
-                                const AmfList& arguments)
+                                const AmfList& arguments, bool amf3Arguments)
 {
     const bool amf3 = m_objectEncoding == 3;
     Amf0Writer writer(amf3);
     writer.write(AmfValue::string(name));
     writer.write(AmfValue::number(transaction));
     writer.write(AmfValue::null());
-    for (const AmfValue& arg : arguments)
-        writer.write(arg);
+    for (const AmfValue& arg : arguments) {
+        if (amf3 && amf3Arguments)
+            writer.writeSwitched(arg);
+        else
+            writer.write(arg);
+    }
     RtmpMessage message;
     message.chunkStreamId = chunkStreamId;
     message.streamId = streamId;
@@ -248,7 +252,8 @@ void NetConnection::call(const QString& command, const std::optional<Responder>&
         transaction = nextTransaction();
         expectResult(transaction, *responder);
     }
-    sendCommand(0, CommandChunkStream, command, transaction, arguments);
+    // The runtime's default object encoding carries every argument of a call as an AMF3 value.
+    sendCommand(0, CommandChunkStream, command, transaction, arguments, true);
 }
 
 void NetConnection::expectResult(double transaction, const Responder& responder)

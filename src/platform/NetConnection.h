@@ -54,8 +54,11 @@ public:
 
     // Used by NetStream.
     void sendMessage(RtmpMessage message);
+    // `amf3Arguments`: on a connection of object encoding 3, every argument after the command
+    // object goes as an AMF3 value (remote calls); otherwise only records do (stream commands,
+    // which voice servers read as AMF0).
     void sendCommand(quint32 streamId, quint32 chunkStreamId, const QString& name, double transaction,
-                     const AmfList& arguments);
+                     const AmfList& arguments, bool amf3Arguments = false);
     double nextTransaction() { return ++m_transaction; }
     void expectResult(double transaction, const Responder& responder);
     void attachStream(quint32 streamId, NetStream* stream);

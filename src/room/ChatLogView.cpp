@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "room/ChatLineDocument.h"
+#include "platform/ChatLineDocument.h"
 #include "room/RoomLog.h"
 #include "skins/TextLabel.h"
 

@@ -5,6 +5,7 @@
 #include "app/User.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
+#include "channels/chat.h"
 #include "channels/zhidao.h"
 #include "lobby/homephone.h"
 #include "lobby/mianban.h"
@@ -47,6 +48,9 @@ main::main(Device* device, QWidget* parent)
         m_mianban->raise();
     });
     connect(m_mianban, &mianban::exitRequested, m_device, &Device::exit);
+    // The chat and guide connections belong to the account that opened them.
+    connect(this, &main::signedOut, m_mianban->comchat(), &chat::SignedOut);
+    connect(this, &main::signedOut, m_mianban->comzhidao(), &zhidao::SignedOut);
 }
 
 QWidget* main::loginview() const { return m_login; }
@@ -80,7 +84,7 @@ void main::view1_creationCompleteHandler()
 void main::LoginSuccess()
 {
     if (DaLaBaServerClass* loudspeaker = GlobalObject::dlbserver())
-        loudspeaker->Connect();
+        loudspeaker->ConnectAfterSignIn();
     if (GlobalObject::LoginUser()->ZDY() == 1)
         m_mianban->comzhidao()->ConnectServer();
 }
@@ -88,7 +92,8 @@ void main::LoginSuccess()
 void main::LoginOut()
 {
     if (DaLaBaServerClass* loudspeaker = GlobalObject::dlbserver())
-        loudspeaker->close();
+        loudspeaker->SignOut();
+    emit signedOut();
     GlobalObject::setCurrentRoom(nullptr);
 }
 

@@ -50,6 +50,10 @@ public:
     void showSystemPanel(const QString& key) override;
     bool leaveRoom() override;
 
+signals:
+    // The signed-in account signed out: every channel it opened is closed.
+    void signedOut();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(m_dlb->messages.last().value("msg").toString(), QString("成功连接到大喇叭频道，您可以发送大喇叭！"));
         QTRY_COMPARE(m_server->session(m_server->lastSession())->calls.last().name, QString("ShangXian"));
         QVERIFY(m_server->session(m_server->lastSession())->calls.last().args
-                == AmfList({AmfValue::number(42), str("小明[手机]")}));
+                == AmfList({AmfValue::integer(42), str("小明[手机]")}));  // the ID as an AMF3 integer
     }
 
     void connectOnALiveChannelStartsOneNewAttempt()

@@ -19,6 +19,7 @@ public:
         QString nickName;
         QString password;
         bool male = true;
+        int zdy = 0;  // 1: a guide of the guide channel
     };
 
     explicit DemoAccounts(QObject* parent = nullptr);

@@ -28,8 +28,8 @@ QByteArray documentFor(const DemoAccounts& accounts, int index)
         + (a.male ? "true" : "false")
         + "</Sex><LastLiveTime>0</LastLiveTime></ds></NewDataSet></Detail><Friends></Friends>"
           "<HeiMingDan></HeiMingDan><GongHui></GongHui><ChatServer>127.0.0.1</ChatServer>"
-          "<DaLaBaServer>127.0.0.1</DaLaBaServer><ZhiDaoServer>127.0.0.1</ZhiDaoServer><ZDY>0</ZDY>"
-          "<IP>127.0.0.1</IP><CTK>未购买</CTK></UserInfo>";
+          "<DaLaBaServer>127.0.0.1</DaLaBaServer><ZhiDaoServer>127.0.0.1</ZhiDaoServer><ZDY>"
+        + QByteArray::number(a.zdy) + "</ZDY><IP>127.0.0.1</IP><CTK>未购买</CTK></UserInfo>";
 }
 
 int indexOfKey(const DemoAccounts& accounts, const QByteArray& key)

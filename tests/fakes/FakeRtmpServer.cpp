@@ -215,7 +215,9 @@ void FakeRtmpServer::handleCommand(Session& s, const Call& call)
     answerStreamCommand(m_sessions[id], call);
     if (call.transaction <= 0)
         return;
-    const auto handler = m_handlers.constFind(call.name);
+    auto handler = m_handlers.constFind(m_sessions[id].app + QLatin1Char('/') + call.name);
+    if (handler == m_handlers.constEnd())
+        handler = m_handlers.constFind(call.name);
     if (handler == m_handlers.constEnd())
         return;
     const std::optional<AmfValue> answer = handler.value()(id, call.args);

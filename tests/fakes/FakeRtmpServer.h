@@ -70,6 +70,12 @@ public:
     void releaseHandshake();
     void setConnectPolicy(ConnectPolicy policy) { m_policy = std::move(policy); }
     void setCallHandler(const QString& name, CallHandler handler) { m_handlers.insert(name, std::move(handler)); }
+    // A handler for the calls of one application only ("chatserver"); it goes before one for
+    // every application, so services on one port can answer calls of the same name.
+    void setAppCallHandler(const QString& app, const QString& name, CallHandler handler)
+    {
+        m_handlers.insert(app + QLatin1Char('/') + name, std::move(handler));
+    }
     void setWindowAckSize(quint32 size) { m_windowAck = size; }
 
     QList<int> sessions() const { return m_sessions.keys(); }

@@ -91,12 +91,41 @@ private slots:
         connection->call("ShangXian", std::nullopt, {AmfValue::integer(42), s("小明[手机]")});
         QTRY_COMPARE(server.session(server.lastSession())->calls.last().name, QString("ShangXian"));
         QCOMPARE(server.session(server.lastSession())->calls.last().transaction, 0.0);
+        QVERIFY(server.session(server.lastSession())->calls.last().args == AmfList({AmfValue::integer(42), s("小明[手机]")}));
 
         // Enough bytes came in that the window was acknowledged.
         for (int i = 0; i < 20; ++i)
             server.callClient(server.lastSession(), "noise", {AmfValue::string(QString(60, 'x'))});
         QTRY_VERIFY(!server.session(server.lastSession())->acknowledgements.isEmpty());
         QCOMPARE(link.log.codes(), QStringList{"NetConnection.Connect.Success"});
+    }
+
+    void callArgumentsFollowTheObjectEncoding_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("body");  // the command message's body after name, transaction and null
+        // AMF3: each argument behind its own switch marker, the ID as an AMF3 integer.
+        QTest::newRow("AMF3") << 3 << QByteArray::fromHex("11042a" "110605" "6162" "110a0b01" "0374" "0401" "01");
+        QTest::newRow("AMF0") << 0
+                              << QByteArray::fromHex("004045000000000000" "020002" "6162" "030001" "74" "003ff0000000000000"
+                                                     "000009");
+    }
+    void callArgumentsFollowTheObjectEncoding()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, body);
+        Link link;
+        link.connection->setObjectEncoding(encoding);
+        QVERIFY(link.connectAndWait("dalabaserver"));
+        link.connection->call("ShangXian", std::nullopt,
+                              {AmfValue::integer(42), s("ab"), AmfValue::object({{"t", AmfValue::integer(1)}})});
+        QTRY_COMPARE(link.server.session(link.server.lastSession())->calls.last().name, QString("ShangXian"));
+        const QByteArray head = (encoding == 3 ? QByteArray(1, '\0') : QByteArray())
+            + QByteArray::fromHex("0200095368616e675869616e" "000000000000000000" "05");
+        QVERIFY2(link.server.session(link.server.lastSession())->received.endsWith(head + body),
+                 link.server.session(link.server.lastSession())->received.right(48).toHex().constData());
+        const FakeRtmpServer::Call& call = link.server.session(link.server.lastSession())->calls.last();
+        QCOMPARE(call.args.at(0).type(), encoding == 3 ? AmfValue::Type::Integer : AmfValue::Type::Number);
     }
 
     void plainHandshake()

@@ -9,6 +9,7 @@
 #include "DemoRegistration.h"
 #include "DemoRoom.h"
 #include "DemoSignIn.h"
+#include "DemoTalk.h"
 #include "FakeHttpServer.h"
 #include "FakeLoudspeakerService.h"
 #include "FakeRtmpServer.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
                        QDir::temp().filePath(QStringLiteral("quorvel-backend"))});
     options.addOption({"web-port", "Port of the web service (HTTPS).", "port", "47443"});
     options.addOption({"download-port", "Port of the download host (HTTP).", "port", "47080"});
-    options.addOption({"rtmp-port", "Port of the loudspeaker service and the voice relay (RTMP).", "port", "1935"});
+    options.addOption({"rtmp-port", "Port of the loudspeaker, chat and guide services and the voice relay (RTMP).", "port", "1935"});
     options.process(app);
 
     const TestCa ca(options.value("data-dir"));
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     // 127.0.0.1 for both, which means the default RTMP port.
     FakeRtmpServer rtmp;
     new FakeLoudspeakerService(&rtmp);
+    DemoTalk::install(rtmp, accounts);  // the chat room and the guide channel
     if (!rtmp.listen(options.value("rtmp-port").toUShort()))
         QTextStream(stderr) << "could not listen on the RTMP port\n";
     QTextStream(stdout) << "web service: https://" << web.host() << "\nca: " << ca.caFile() << Qt::endl;

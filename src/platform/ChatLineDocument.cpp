@@ -1,4 +1,4 @@
-#include "room/ChatLineDocument.h"
+#include "platform/ChatLineDocument.h"
 
 #include <QImage>
 

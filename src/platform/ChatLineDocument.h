@@ -2,9 +2,9 @@
 
 #include <QTextDocument>
 
-// One rich line of a table log. It renders the markup the server composes for its notices
-// (colours, bold) but never fetches what the markup names: pictures get a transparent pixel and
-// style sheets nothing, so no file or address is ever read.
+// One rich line of a log (the table's or a channel's). It renders the markup the server composes
+// for its notices (colours, bold) but never fetches what the markup names: pictures get a
+// transparent pixel and style sheets nothing, so no file or address is ever read.
 class ChatLineDocument : public QTextDocument {
     Q_OBJECT
 public:
