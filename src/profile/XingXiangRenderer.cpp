@@ -30,7 +30,6 @@ XingXiangRenderer::XingXiangRenderer(QWidget* parent)
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
     m_price->setColor(0xFFFFFF);
     m_price->setTextAlign(QStringLiteral("center"));
-    m_price->setFontSize(Size::GetHeight(26));
     m_price->setFixedWidth(Size::GetHeight(114));
     column->addWidget(m_price, 0, Qt::AlignHCenter);
     m_buy->setFixedSize(Size::GetHeight(114), Size::GetHeight(50));

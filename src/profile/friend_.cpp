@@ -65,6 +65,8 @@ friend_::friend_(QWidget* parent)
             &friend_::rbheimingdan_clickHandler);
 
     m_listFriends->setObjectName(QStringLiteral("listFriends"));
+    // The rows draw their own background; the gaps between them show the panel.
+    m_listFriends->widget()->setAutoFillBackground(false);
     connect(m_listFriends, &SkinList::itemClick, this, &friend_::markSelection);
     column->addWidget(m_listFriends, 1);
 

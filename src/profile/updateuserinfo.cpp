@@ -23,6 +23,7 @@ MyLabel* caption(QWidget* parent, const QString& text, quint32 color)
     auto* label = new MyLabel(parent);
     label->setText(text);
     label->setColor(color);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
 
@@ -46,20 +47,22 @@ updateuserinfo::updateuserinfo(QWidget* parent)
 
     auto* sexRow = new QHBoxLayout;
     sexRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    sexRow->addWidget(caption(this, QStringLiteral("性别："), 0xCCCCCC));
+    sexRow->addWidget(caption(this, QStringLiteral("性别："), 0xCCCCCC), 0, Qt::AlignVCenter);
     m_cbNan->setObjectName(QStringLiteral("cbNan"));
     m_cbNv->setObjectName(QStringLiteral("cbNv"));
     for (SkinRadioButton* b : {m_cbNan, m_cbNv}) {
         b->setFixedHeight(std::max(Size::GetHeight(24), b->sizeHint().height()));
         m_sexgroup->addButton(b);
-        sexRow->addWidget(b);
+        sexRow->addWidget(b, 0, Qt::AlignVCenter);
     }
+    sexRow->addStretch(1);
     column->addLayout(sexRow);
 
     auto* nickRow = new QHBoxLayout;
     nickRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    nickRow->addWidget(caption(this, QStringLiteral("游戏昵称："), 0xCCCCCC));
+    nickRow->addWidget(caption(this, QStringLiteral("游戏昵称："), 0xCCCCCC), 0, Qt::AlignVCenter);
     m_txtNickName = addField(nickRow, QStringLiteral("txtNickName"), 16, false);
+    nickRow->addStretch(1);
     column->addLayout(nickRow);
     column->addWidget(caption(this, QStringLiteral("*昵称不能包含：<>") + QStringLiteral("等特殊字符"), 0xFF0000));
     column->addWidget(caption(this, QStringLiteral("* 修改昵称，需要花费10金币，请慎重"), 0xFF0000));
@@ -67,19 +70,22 @@ updateuserinfo::updateuserinfo(QWidget* parent)
 
     auto* oldRow = new QHBoxLayout;
     oldRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    oldRow->addWidget(caption(this, QStringLiteral("原始密码："), 0xCCCCCC));
+    oldRow->addWidget(caption(this, QStringLiteral("原始密码："), 0xCCCCCC), 0, Qt::AlignVCenter);
     m_txtOldPWD = addField(oldRow, QStringLiteral("txtOldPWD"), 200, true);
-    oldRow->addWidget(caption(this, QStringLiteral("不修改请留空"), 0xFF0000));
+    oldRow->addWidget(caption(this, QStringLiteral("不修改请留空"), 0xFF0000), 0, Qt::AlignVCenter);
+    oldRow->addStretch(1);
     column->addLayout(oldRow);
     auto* newRow = new QHBoxLayout;
     newRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    newRow->addWidget(caption(this, QStringLiteral("修改密码："), 0xCCCCCC));
+    newRow->addWidget(caption(this, QStringLiteral("修改密码："), 0xCCCCCC), 0, Qt::AlignVCenter);
     m_txtNewPWD = addField(newRow, QStringLiteral("txtNewPWD"), 16, true);
+    newRow->addStretch(1);
     column->addLayout(newRow);
     auto* repeatRow = new QHBoxLayout;
     repeatRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    repeatRow->addWidget(caption(this, QStringLiteral("确认修改："), 0xCCCCCC));
+    repeatRow->addWidget(caption(this, QStringLiteral("确认修改："), 0xCCCCCC), 0, Qt::AlignVCenter);
     m_txtNewPWD1 = addField(repeatRow, QStringLiteral("txtNewPWD1"), 16, true);
+    repeatRow->addStretch(1);
     column->addLayout(repeatRow);
 
     m_save->setObjectName(QStringLiteral("btnsave"));
@@ -95,16 +101,19 @@ updateuserinfo::updateuserinfo(QWidget* parent)
     });
 }
 
-QLineEdit* updateuserinfo::addField(QLayout* row, const QString& id, int maxLength, bool password)
+QLineEdit* updateuserinfo::addField(QBoxLayout* row, const QString& id, int maxLength, bool password)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(id);
     field->setMaxLength(maxLength);
     field->setFixedSize(200, Size::GetHeight(50));
     field->setStyleSheet(FieldStyle);
+    QFont font = field->font();
+    font.setPixelSize(Size::GetHeight(26));
+    field->setFont(font);
     if (password)
         field->setEchoMode(QLineEdit::Password);
-    row->addWidget(field);
+    row->addWidget(field, 0, Qt::AlignVCenter);
     return field;
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 struct AlertEvent;
+class QBoxLayout;
 class QButtonGroup;
 class QLineEdit;
 class SkinButton;
@@ -28,7 +29,7 @@ public:
     SkinButton* saveButton() const { return m_save; }
 
 private:
-    QLineEdit* addField(QLayout* row, const QString& id, int maxLength, bool password);
+    QLineEdit* addField(QBoxLayout* row, const QString& id, int maxLength, bool password);
     void bindUser();
     void onConfirm(const AlertEvent& event, int sex, const QString& nickName);
 

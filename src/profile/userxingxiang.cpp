@@ -22,6 +22,8 @@ userxingxiang::userxingxiang(QWidget* parent)
     row->setAlignment(Qt::AlignHCenter);
     m_xingxianglist->setObjectName(QStringLiteral("xingxianglist"));
     m_xingxianglist->setFixedWidth(Size::GetHeight(450));
+    // The scroll area fills the group it scrolls; the tiles stand on the panel itself.
+    m_xingxianglist->widget()->setAutoFillBackground(false);
     m_xingxianglist->setItemRenderer([](const QVariant& item, QWidget* parent) -> QWidget* {
         auto* tile = new XingXiangRenderer(parent);
         tile->setData(item.toMap());
