@@ -220,17 +220,28 @@ void friend_::GetFriendsBack(const QString& data)
     m_groupbusy->hide();
 }
 
-void friend_::showNames(const QStringList& names)
+void friend_::bindNames(const QList<XmlRows::Row>& rows, const QList<std::pair<QString, QString>>& keys,
+                        const QStringList& buttons)
 {
-    QVariantList items;
-    for (const QString& name : names)
-        items << name;
+    // The list shows the nicknames alone, in the order of the rows the buttons act on, so one
+    // selected index addresses both.
+    m_userlist.clear();
+    QVariantList names;
+    for (const XmlRows::Row& row : rows) {
+        QVariantMap record;
+        for (const auto& [key, element] : keys)
+            record.insert(key, XmlRows::cell(row, element));
+        m_userlist << record;
+        names << record.value(QStringLiteral("nickname")).toString();
+    }
     m_listFriends->setItemRenderer([](const QVariant& item, QWidget* parent) -> QWidget* {
         auto* row = new friendapplyitem(parent);
         row->setData(item.toString());
         return row;
     });
-    m_listFriends->setDataProvider(items);
+    m_listFriends->setDataProvider(names);
+    showButtons(buttons);
+    m_groupbusy->hide();
 }
 
 void friend_::GetFriendApply()
@@ -240,20 +251,9 @@ void friend_::GetFriendApply()
 
 void friend_::GetFriendApplyBack(const QString& data)
 {
-    const auto rows = XmlRows::rows(data, QStringLiteral("ds"));
-    if (!rows)
-        return;
-    m_userlist.clear();
-    QStringList names;
-    for (const XmlRows::Row& row : *rows) {
-        const QString nickname = XmlRows::cell(row, QStringLiteral("SendNickName"));
-        m_userlist << QVariantMap{{QStringLiteral("id"), XmlRows::cell(row, QStringLiteral("ID"))},
-                                  {QStringLiteral("nickname"), nickname}};
-        names << nickname;
-    }
-    showNames(names);
-    showButtons({QStringLiteral("btntongyi"), QStringLiteral("btnjujue")});
-    m_groupbusy->hide();
+    if (const auto rows = XmlRows::rows(data, QStringLiteral("ds")))
+        bindNames(*rows, {{QStringLiteral("id"), QStringLiteral("ID")}, {QStringLiteral("nickname"), QStringLiteral("SendNickName")}},
+                  {QStringLiteral("btntongyi"), QStringLiteral("btnjujue")});
 }
 
 void friend_::GetHeiMingDan()
@@ -263,21 +263,11 @@ void friend_::GetHeiMingDan()
 
 void friend_::GetHeiMingDanBack(const QString& data)
 {
-    const auto rows = XmlRows::rows(data, QStringLiteral("friendtable"));
-    if (!rows)
-        return;
-    m_userlist.clear();
-    QStringList names;
-    for (const XmlRows::Row& row : *rows) {
-        const QString nickname = XmlRows::cell(row, QStringLiteral("nickname"));
-        m_userlist << QVariantMap{{QStringLiteral("userid"), XmlRows::cell(row, QStringLiteral("userid"))},
-                                  {QStringLiteral("id"), XmlRows::cell(row, QStringLiteral("id"))},
-                                  {QStringLiteral("nickname"), nickname}};
-        names << nickname;
-    }
-    showNames(names);
-    showButtons({QStringLiteral("btnshanchuheimingdan")});
-    m_groupbusy->hide();
+    if (const auto rows = XmlRows::rows(data, QStringLiteral("friendtable")))
+        bindNames(*rows,
+                  {{QStringLiteral("userid"), QStringLiteral("userid")}, {QStringLiteral("id"), QStringLiteral("id")},
+                   {QStringLiteral("nickname"), QStringLiteral("nickname")}},
+                  {QStringLiteral("btnshanchuheimingdan")});
 }
 
 void friend_::btnYaoQing_clickHandler()

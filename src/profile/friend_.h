@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "profile/XmlRows.h"
+
 struct AlertEvent;
 class BusyIndicator;
 class QButtonGroup;
@@ -67,7 +69,8 @@ private:
     void load(const QString& method, void (friend_::*back)(const QString&));
     void send(const QString& method, const QStringList& params, void (friend_::*back)());
     void showButtons(const QStringList& shown);
-    void showNames(const QStringList& names);
+    void bindNames(const QList<XmlRows::Row>& rows, const QList<std::pair<QString, QString>>& keys,
+                   const QStringList& buttons);
     void markSelection();
     // The selected row, or none.
     const QVariantMap* selectedRow() const;

@@ -58,35 +58,16 @@ updateuserinfo::updateuserinfo(QWidget* parent)
     sexRow->addStretch(1);
     column->addLayout(sexRow);
 
-    auto* nickRow = new QHBoxLayout;
-    nickRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    nickRow->addWidget(caption(this, QStringLiteral("游戏昵称："), 0xCCCCCC), 0, Qt::AlignVCenter);
-    m_txtNickName = addField(nickRow, QStringLiteral("txtNickName"), 16, false);
-    nickRow->addStretch(1);
-    column->addLayout(nickRow);
+    m_txtNickName = addField(column, QStringLiteral("游戏昵称："), QStringLiteral("txtNickName"), 16, false);
     column->addWidget(caption(this, QStringLiteral("*昵称不能包含：<>") + QStringLiteral("等特殊字符"), 0xFF0000));
     column->addWidget(caption(this, QStringLiteral("* 修改昵称，需要花费10金币，请慎重"), 0xFF0000));
     column->addWidget(caption(this, QStringLiteral("修改密码"), 0xFFFF00));
 
-    auto* oldRow = new QHBoxLayout;
-    oldRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    oldRow->addWidget(caption(this, QStringLiteral("原始密码："), 0xCCCCCC), 0, Qt::AlignVCenter);
-    m_txtOldPWD = addField(oldRow, QStringLiteral("txtOldPWD"), 200, true);
-    oldRow->addWidget(caption(this, QStringLiteral("不修改请留空"), 0xFF0000), 0, Qt::AlignVCenter);
-    oldRow->addStretch(1);
-    column->addLayout(oldRow);
-    auto* newRow = new QHBoxLayout;
-    newRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    newRow->addWidget(caption(this, QStringLiteral("修改密码："), 0xCCCCCC), 0, Qt::AlignVCenter);
-    m_txtNewPWD = addField(newRow, QStringLiteral("txtNewPWD"), 16, true);
-    newRow->addStretch(1);
-    column->addLayout(newRow);
-    auto* repeatRow = new QHBoxLayout;
-    repeatRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    repeatRow->addWidget(caption(this, QStringLiteral("确认修改："), 0xCCCCCC), 0, Qt::AlignVCenter);
-    m_txtNewPWD1 = addField(repeatRow, QStringLiteral("txtNewPWD1"), 16, true);
-    repeatRow->addStretch(1);
-    column->addLayout(repeatRow);
+    QHBoxLayout* oldRow = nullptr;
+    m_txtOldPWD = addField(column, QStringLiteral("原始密码："), QStringLiteral("txtOldPWD"), 200, true, &oldRow);
+    oldRow->insertWidget(2, caption(this, QStringLiteral("不修改请留空"), 0xFF0000), 0, Qt::AlignVCenter);
+    m_txtNewPWD = addField(column, QStringLiteral("修改密码："), QStringLiteral("txtNewPWD"), 16, true);
+    m_txtNewPWD1 = addField(column, QStringLiteral("确认修改："), QStringLiteral("txtNewPWD1"), 16, true);
 
     m_save->setObjectName(QStringLiteral("btnsave"));
     m_save->setFixedSize(Size::GetHeight(100), Size::GetHeight(59));
@@ -101,8 +82,12 @@ updateuserinfo::updateuserinfo(QWidget* parent)
     });
 }
 
-QLineEdit* updateuserinfo::addField(QBoxLayout* row, const QString& id, int maxLength, bool password)
+QLineEdit* updateuserinfo::addField(QBoxLayout* column, const QString& label, const QString& id, int maxLength,
+                                    bool password, QHBoxLayout** rowOut)
 {
+    auto* row = new QHBoxLayout;
+    row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(caption(this, label, 0xCCCCCC), 0, Qt::AlignVCenter);
     auto* field = new QLineEdit(this);
     field->setObjectName(id);
     field->setMaxLength(maxLength);
@@ -114,6 +99,10 @@ QLineEdit* updateuserinfo::addField(QBoxLayout* row, const QString& id, int maxL
     if (password)
         field->setEchoMode(QLineEdit::Password);
     row->addWidget(field, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    column->addLayout(row);
+    if (rowOut)
+        *rowOut = row;
     return field;
 }
 

@@ -5,6 +5,7 @@
 struct AlertEvent;
 class QBoxLayout;
 class QButtonGroup;
+class QHBoxLayout;
 class QLineEdit;
 class SkinButton;
 class SkinRadioButton;
@@ -29,7 +30,9 @@ public:
     SkinButton* saveButton() const { return m_save; }
 
 private:
-    QLineEdit* addField(QBoxLayout* row, const QString& id, int maxLength, bool password);
+    // A captioned field in a row of its own, added to `column`.
+    QLineEdit* addField(QBoxLayout* column, const QString& label, const QString& id, int maxLength, bool password,
+                        QHBoxLayout** row = nullptr);
     void bindUser();
     void onConfirm(const AlertEvent& event, int sex, const QString& nickName);
 

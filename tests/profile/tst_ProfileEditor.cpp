@@ -169,8 +169,9 @@ private slots:
         fill("新名", "", "", "");
         saveAndAnswer(true);
         QTRY_COMPARE(m_env->openAlerts(), QStringList{"系统提示|" + message});
-        QTest::qWait(200);
-        QCOMPARE(m_env->requests("ClientUser.GetLoginUserInfo_New").size(), refreshes);
+        if (!refreshes)
+            QTest::qWait(200);
+        QTRY_COMPARE(m_env->requests("ClientUser.GetLoginUserInfo_New").size(), refreshes);
         if (refreshes) {
             QTRY_VERIFY(m_form->cbNv()->selected());
             QCOMPARE(m_form->txtNickName()->text(), QString("新名"));
