@@ -311,10 +311,15 @@ void homephone::LoadRoom()
         enterRoom(selectroom);
         return;
     }
-    // A new prompt each time; the lobby keeps no hold of it once it is answered.
-    auto* prompt = new RoomPassword(this);
+    // A new prompt each time; the lobby keeps no hold of it once it is answered. A room followed
+    // from the friend centre is entered while the system panel still covers the lobby: then the
+    // prompt opens in the middle of the window, above that panel, since the row it would point
+    // at (if any) lies hidden beneath it.
+    QWidget* panel = m_main ? m_main->mianbanview() : nullptr;
+    const bool overPanel = panel && panel->isVisible() && panel->parentWidget();
+    auto* prompt = new RoomPassword(overPanel ? panel->parentWidget() : this);
     prompt->setRoomName(Loose::asText(selectroom->value(QStringLiteral("RoomName"))));
-    prompt->open(selectitem);
+    prompt->open(overPanel ? nullptr : selectitem.data());
     const std::shared_ptr<RoomRecord> room = selectroom;
     connect(prompt, &RoomPassword::closed, this, [this, room](bool commit, const QString& text) {
         selectroom = room;

@@ -206,6 +206,8 @@ void mianban::openPage(const QString& key)
 {
     if (key == QLatin1String("haoyou"))
         m_comfriend->Show(GlobalObject::CurrentRoom());
+    else if (key == QLatin1String("geren"))
+        m_comusercenter->Show();
     else if (key == QLatin1String("shezhi"))
         m_comsystemset->Show();
     else if (key == QLatin1String("zhinan"))

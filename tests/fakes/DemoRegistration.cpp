@@ -48,6 +48,14 @@ bool DemoAccounts::add(const Account& account)
     return true;
 }
 
+bool DemoAccounts::update(int index, const Account& account)
+{
+    if (index < 0 || index >= m_accounts.size())
+        return false;
+    m_accounts[index] = account;
+    return true;
+}
+
 bool DemoAccounts::hasAccount(const QString& account) const
 {
     return find(account).has_value();

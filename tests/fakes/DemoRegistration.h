@@ -34,6 +34,8 @@ public:
     // True for a known account with exactly this password.
     bool check(const QString& account, const QString& password) const;
     const QList<Account>& accounts() const { return m_accounts; }
+    // Replaces the account at `index` (a profile edit); false for an index out of range.
+    bool update(int index, const Account& account);
 
     // A query value as the service reads it: "%uXXXX" and "%XX" escapes decoded, "+" a space.
     static QString decode(const QByteArray& raw);

@@ -1,7 +1,12 @@
 #include "FakeHttpServer.h"
 
 #include <QFile>
+#include <QSocketNotifier>
 #include <QSslSocket>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
 
 QByteArray FakeRequest::query(const QByteArray& name) const
 {
@@ -43,6 +48,31 @@ QString FakeHttpServer::hostAndPort() const
 
 void FakeHttpServer::incomingConnection(qintptr descriptor)
 {
+    if (!m_tls) {
+        accept(descriptor, false);
+        return;
+    }
+    // The web host also answers plain HTTP on its port (the avatar shop's pictures): a client
+    // that speaks TLS opens with a handshake record, whose first byte is 0x16. Peek at it before
+    // the socket is taken over, so no byte is lost to the wrong mode.
+    auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, descriptor] {
+        unsigned char first = 0;
+        const ssize_t got = ::recv(int(descriptor), &first, 1, MSG_PEEK);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        if (got <= 0) {
+            ::close(int(descriptor));
+            return;
+        }
+        accept(descriptor, first == 0x16);
+    });
+}
+
+void FakeHttpServer::accept(qintptr descriptor, bool tls)
+{
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
@@ -50,7 +80,7 @@ void FakeHttpServer::incomingConnection(qintptr descriptor)
     }
     connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QSslSocket::readyRead, socket, [this, socket] { serve(socket); });
-    if (m_tls) {
+    if (tls) {
         socket->setLocalCertificate(m_cert);
         socket->setPrivateKey(m_key);
         // A client that refuses our certificate just goes away.

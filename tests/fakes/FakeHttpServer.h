@@ -33,7 +33,8 @@ public:
 
     explicit FakeHttpServer(QObject* parent = nullptr);
 
-    // TLS with the given certificate and key (PEM files); plain HTTP when both are empty.
+    // TLS with the given certificate and key (PEM files), and plain HTTP on the same port for a
+    // client that does not open with a TLS handshake; plain HTTP only when both are empty.
     bool start(const QString& certFile = QString(), const QString& keyFile = QString(), quint16 port = 0);
     QString hostAndPort() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
@@ -46,6 +47,8 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    // Takes over an accepted connection, speaking TLS or plain HTTP on it.
+    void accept(qintptr descriptor, bool tls);
     void serve(QTcpSocket* socket);
 
     Handler m_handler;

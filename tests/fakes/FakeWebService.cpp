@@ -26,6 +26,11 @@ void FakeWebService::setPage(const QByteArray& path, Answer answer)
     m_pages.insert(path, std::move(answer));
 }
 
+void FakeWebService::setPictures(Answer answer)
+{
+    m_pictures = std::move(answer);
+}
+
 FakeReply FakeWebService::answer(const FakeRequest& request)
 {
     if (request.path == "/Service/Service.aspx") {
@@ -35,5 +40,10 @@ FakeReply FakeWebService::answer(const FakeRequest& request)
     const auto page = m_pages.constFind(request.path);
     if (page != m_pages.constEnd())
         return FakeReply{200, (*page)(request), "text/html; charset=utf-8"};
+    if (m_pictures && request.path.startsWith("/game/")) {
+        const QByteArray picture = m_pictures(request);
+        if (!picture.isEmpty())
+            return FakeReply{200, picture, "image/png"};
+    }
     return FakeReply{404, "not found"};
 }

@@ -24,6 +24,9 @@ public:
     void setAnswer(const QString& method, Answer answer);
     // Other paths of the web host (pages, "/2015/checkreg.aspx", …).
     void setPage(const QByteArray& path, Answer answer);
+    // Pictures below "/game/" that no page names (the avatar shop's, fetched over plain HTTP):
+    // the answer gets the request; an empty answer is a 404.
+    void setPictures(Answer answer);
     const QList<QByteArray>& requestLines() const { return m_server.requestLines(); }
 
 private:
@@ -32,4 +35,5 @@ private:
     FakeHttpServer m_server;
     QHash<QString, Answer> m_methods;
     QHash<QByteArray, Answer> m_pages;
+    Answer m_pictures;
 };

@@ -17,6 +17,7 @@
 #include "platform/SharedObject.h"
 #include "profile/friend_.h"
 #include "profile/usercenter.h"
+#include "skins/SkinRadioButton.h"
 #include "room/RoomRecord.h"
 #include "shop/choujiang.h"
 #include "skins/SkinButton.h"
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(m_panel->isVisible());
         QCOMPARE(m_panel->lbsystem()->text(), QString("个人中心"));
         QCOMPARE(visiblePages(), QStringList{"geren"});
-        QCOMPARE(m_panel->comusercenter()->titleLabel()->text(), QString("个人中心"));
+        QVERIFY(m_panel->comusercenter()->btnself()->selected());
         m_env->window.grab().save(QDir::temp().filePath("panel-geren.png"));
     }
 
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(m_panel->comzhidao()->hiddenCount(), 1);
         // The personal centre has no leaving step.
         LobbyBackends::tap(m_panel->button("btnchoujiang"));
-        QCOMPARE(m_panel->comusercenter()->hiddenCount(), 0);
+        QVERIFY(!m_panel->comusercenter()->isVisible());
         QCOMPARE(m_panel->comchoujiang()->shownCount(), 1);
     }
 

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "DemoLobby.h"
+#include "DemoProfile.h"
 #include "DemoRegistration.h"
 #include "DemoRoom.h"
 #include "DemoSignIn.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     DemoAccounts accounts; // the demo account and those registered while the backend runs
     DemoRegistration::install(web, accounts);
     DemoSignIn::install(web, accounts);
+    DemoProfile::install(web, accounts);
     if (!web.start(ca.certFile(), ca.keyFile(), options.value("web-port").toUShort())) {
         QTextStream(stderr) << "could not listen on the web-service port\n";
         return 1;
