@@ -8,6 +8,7 @@
 #include "DemoLobby.h"
 #include "DemoRegistration.h"
 #include "DemoRoom.h"
+#include "DemoShop.h"
 #include "DemoSignIn.h"
 #include "FakeHttpServer.h"
 #include "FakeLoudspeakerService.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     DemoAccounts accounts; // the demo account and those registered while the backend runs
     DemoRegistration::install(web, accounts);
     DemoSignIn::install(web, accounts);
+    DemoShop shop; // after sign-in: it shows its purses in the user's refresh
+    shop.install(web);
     if (!web.start(ca.certFile(), ca.keyFile(), options.value("web-port").toUShort())) {
         QTextStream(stderr) << "could not listen on the web-service port\n";
         return 1;
