@@ -60,6 +60,9 @@ choujiang::choujiang(QWidget* parent)
     auto* balances = new QHBoxLayout;
     lbgift = redValue(22, this);
     lbgold = redValue(22, this);
+    // Room for a balance that grows past the one it first showed.
+    lbgift->setMinimumWidth(Size::GetHeight(120));
+    lbgold->setMinimumWidth(Size::GetHeight(120));
     lbgift->setObjectName(QStringLiteral("lbgift"));
     lbgold->setObjectName(QStringLiteral("lbgold"));
     balances->addWidget(caption(QStringLiteral("礼物券："), this));
@@ -86,6 +89,8 @@ choujiang::choujiang(QWidget* parent)
     result->setContentsMargins(0, 0, 0, 0);
     lbResult = redValue(26, resultRow);
     lbResult->setObjectName(QStringLiteral("lbResult"));
+    // The failure text is longer than one line of the page: it wraps within the row.
+    lbResult->setMultiline(true);
     result->addWidget(caption(QStringLiteral("抽奖结果："), resultRow), 0, Qt::AlignVCenter);
     result->addWidget(lbResult, 1, Qt::AlignVCenter);
     column->addWidget(resultRow);
