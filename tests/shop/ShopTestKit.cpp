@@ -51,9 +51,13 @@ void answer(AlertShow* box, const QString& caption)
 void settle(LobbyBackends& env)
 {
     env.web.setReply(QStringLiteral("Probe"), "probe");
-    auto back = std::make_shared<bool>(false);
-    Global::GetService(QStringLiteral("Probe"), [back](const QString&) { *back = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(*back, 10000);
+    // Two round trips one after the other: a request started before the first has had the
+    // whole second one to arrive.
+    for (int i = 0; i < 2; ++i) {
+        auto back = std::make_shared<bool>(false);
+        Global::GetService(QStringLiteral("Probe"), [back](const QString&) { *back = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(*back, 10000);
+    }
 }
 
 int sent(const LobbyBackends& env, const QByteArray& method)

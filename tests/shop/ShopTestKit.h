@@ -20,8 +20,9 @@ void pick(ShopList* list, int row);
 // Answers a question box with its button `caption` ("是" or "否").
 void answer(AlertShow* box, const QString& caption);
 
-// Waits until one more request, started now, has reached the web service and come back: the
-// requests that the page started before it have then arrived too.
+// Waits until requests started now have reached the web service and come back: the requests
+// that the page started before them have then arrived too. For checks that something was NOT
+// sent; a request that must come is waited for with QTRY.
 void settle(LobbyBackends& env);
 
 // Requests of `method` that reached the web service.

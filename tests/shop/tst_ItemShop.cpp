@@ -197,6 +197,7 @@ private slots:
         LobbyBackends::tap(m_page->btnPay);
         answer(m_env->lastAlert(), "是");
         QTRY_COMPARE(m_env->openAlerts(), QStringList{"系统提示|" + shown});
+        QTRY_COMPARE(sent(*m_env, "ClientUser.GetLoginUserInfo_New"), refreshed ? 2 : 1);
         settle(*m_env);
         QCOMPARE(sent(*m_env, "ClientUser.GetLoginUserInfo_New"), refreshed ? 2 : 1);
         // The list keeps its rows and the selection, the count its text.

@@ -82,7 +82,10 @@ private slots:
         QVERIFY(!m_page->comvip->isVisible());
         // Tapping the selected gold tab loads it once more.
         LobbyBackends::tap(m_page->rbpay);
-        QTRY_COMPARE(sent(*m_env, "Pay.GetPoint"), 3);
+        // Four openings of the gold pane: two Show, the return from VIP and the tap.
+        QTRY_COMPARE(sent(*m_env, "Pay.GetPoint"), 4);
+        settle(*m_env);
+        QCOMPARE(sent(*m_env, "Pay.GetPoint"), 4);
         for (const QByteArray& line : m_env->requests("Pay.GetPoint"))
             QVERIFY2(line.contains("&method=Pay.GetPoint&t="), line.constData());
     }
@@ -144,6 +147,7 @@ private slots:
         LobbyBackends::tap(m_page->rbvip);
         QTRY_COMPARE(sent(*m_env, "Pay.GetVIP"), 3);
         QTRY_COMPARE(m_page->comvip->optionlist->count(), rowsShown);
+        QTRY_COMPARE(sent(*m_env, "ClientUser.GetLoginUserInfo_New"), 1 + refreshes);
         settle(*m_env);
         QCOMPARE(sent(*m_env, "ClientUser.GetLoginUserInfo_New"), 1 + refreshes);
         QVERIFY(m_env->requests("Pay.GetVIP").last().contains("&method=Pay.GetVIP&t="));
