@@ -48,9 +48,10 @@ private slots:
     }
     void cleanup()
     {
+        // The web service answers from the shop and the accounts: it goes first.
+        m_env.reset();
         m_shop.reset();
         m_accounts.reset();
-        m_env.reset();
     }
 
     void itemsVipAndDrawsSpendGold()
