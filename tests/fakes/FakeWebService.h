@@ -22,6 +22,8 @@ public:
 
     void setReply(const QString& method, const QByteArray& reply);
     void setAnswer(const QString& method, Answer answer);
+    // The answer a method has now (none when it has no entry), so another can be built on it.
+    Answer answerOf(const QString& method) const { return m_methods.value(method); }
     // Other paths of the web host (pages, "/2015/checkreg.aspx", …).
     void setPage(const QByteArray& path, Answer answer);
     // Pictures below "/game/" that no page names (the avatar shop's, fetched over plain HTTP):

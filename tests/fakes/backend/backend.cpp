@@ -9,6 +9,7 @@
 #include "DemoProfile.h"
 #include "DemoRegistration.h"
 #include "DemoRoom.h"
+#include "DemoShop.h"
 #include "DemoSignIn.h"
 #include "DemoTalk.h"
 #include "FakeHttpServer.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     DemoRegistration::install(web, accounts);
     DemoSignIn::install(web, accounts);
     DemoProfile::install(web, accounts);
+    DemoShop shop; // after sign-in: it shows its purses in the user's refresh
+    shop.install(web);
     if (!web.start(ca.certFile(), ca.keyFile(), options.value("web-port").toUShort())) {
         QTextStream(stderr) << "could not listen on the web-service port\n";
         return 1;
