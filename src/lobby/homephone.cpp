@@ -164,7 +164,6 @@ void homephone::Show()
 {
     GlobalObject::setCurrentRoom(nullptr);
     show();
-    raise();
     const QJsonValue stored = GlobalObject::GlobalSO()->value(RoomClassKey);
     RefreshRooms(stored.isNull() || stored.isUndefined() ? QString() : Loose::asText(stored));
 }

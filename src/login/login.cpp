@@ -175,7 +175,6 @@ void login::Show()
 {
     m_main->LoginOut();
     show();
-    raise();
     m_btnLogin->setEnabled(true);
     SharedObject* settings = GlobalObject::GlobalSO();
     settings->setValue(QStringLiteral("RoomClass"), QJsonValue(QJsonValue::Null));

@@ -33,7 +33,9 @@ main::main(Device* device, QWidget* parent)
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    // Back to front, in this order; all hidden until a Show.
+    // Back to front, in this order, for the whole run: a screen shown over another (the form over
+    // the sign-in screen, the panel over the lobby or a room) covers it because it lies above it,
+    // so no Show lifts its screen, and the ticker's lines, added later, float over them all.
     for (QWidget* screen : {loginview(), homeview(), regview(), roomview(), mianbanview()}) {
         screen->hide();
         screen->raise();
@@ -44,7 +46,6 @@ main::main(Device* device, QWidget* parent)
     // "系统功能" in a room opens the system panel over the table, on the page it showed last.
     connect(&m_room->panels(), &RoomPanelHandlers::systemPanelRequested, this, [this] {
         m_mianban->Show(QString());
-        m_mianban->raise();
     });
     connect(m_mianban, &mianban::exitRequested, m_device, &Device::exit);
 }
