@@ -301,6 +301,9 @@ void login::InMyRoomBack(const QString& reply)
 
 void login::goToLobby()
 {
+    // Also when the unfinished-game request failed on the way: the news stop scrolling as on
+    // the reply's path.
+    m_news->newstimer()->stop();
     hide();
     m_btnLogin->setEnabled(true);
     m_main->showLobby();
