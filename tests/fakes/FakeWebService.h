@@ -24,6 +24,10 @@ public:
     void setAnswer(const QString& method, Answer answer);
     // Other paths of the web host (pages, "/2015/checkreg.aspx", …).
     void setPage(const QByteArray& path, Answer answer);
+    // Answers requests of `method` (or of the page `path`) with a 302 to `location`; an empty
+    // location answers the method as before.
+    void setRedirect(const QString& method, const QByteArray& location);
+    void setPageRedirect(const QByteArray& path, const QByteArray& location);
     const QList<QByteArray>& requestLines() const { return m_server.requestLines(); }
 
 private:
@@ -32,4 +36,6 @@ private:
     FakeHttpServer m_server;
     QHash<QString, Answer> m_methods;
     QHash<QByteArray, Answer> m_pages;
+    QHash<QString, QByteArray> m_redirects;
+    QHash<QByteArray, QByteArray> m_pageRedirects;
 };
