@@ -1,7 +1,6 @@
 #include "channels/FriendInvitations.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 #include "app/FirstView.h"
@@ -84,7 +83,7 @@ void FriendInvitations::accept(const QString& roomXml)
             if (self && self->m_channel->client)
                 self->m_channel->client->showLobby();
         },
-        {QStringLiteral("uk=") + QString::fromLatin1(QUrl::toPercentEncoding(GlobalObject::UserKey())),
+        {GlobalObject::ukParameter(),
          QStringLiteral("roomid=") + QString::number(taken->roomId)});
 }
 

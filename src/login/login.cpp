@@ -258,7 +258,7 @@ void login::OnLoginBack(const QString& reply)
     // Should this request fail, the user is signed in all the same: on to the lobby.
     Global::GetService1(
         QStringLiteral("ClientRoom.InMyRoom"), [self](const QString& r) { if (self) self->InMyRoomBack(r); },
-        [self](const QString&) { if (self) self->goToLobby(); }, {QStringLiteral("uk=") + GlobalObject::UserKey()});
+        [self](const QString&) { if (self) self->goToLobby(); }, {GlobalObject::ukParameter()});
 }
 
 void login::rememberSignIn()
