@@ -6,6 +6,7 @@
 #include "app/FirstView.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
+#include "app/UserSettings.h"
 #include "app/User.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/InvitationRoom.h"
@@ -42,7 +43,7 @@ void FriendInvitations::invite(int friendId, const QString& friendNick)
 
 void FriendInvitations::received(const QString& inviterNick, const QString& roomXml)
 {
-    const bool refused = GlobalObject::GlobalSO()->value(QStringLiteral("JuJueYaoQing")) == QJsonValue(true);
+    const bool refused = UserSettings::JuJueYaoQing();
     if (refused || !GlobalObject::AcceptYaoQing())
         return;
     const QString roomName = InvitationRoom::roomName(roomXml);

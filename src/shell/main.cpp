@@ -3,6 +3,7 @@
 #include "app/Alert.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
+#include "app/UserSettings.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
 #include "channels/zhidao.h"
@@ -68,13 +69,9 @@ void main::view1_creationCompleteHandler()
     m_login->Show();
     if (DaLaBaServerClass* loudspeaker = GlobalObject::dlbserver())
         loudspeaker->client = this;
-    SharedObject* settings = GlobalObject::GlobalSO();
-    const QJsonValue refuse = settings->value(QStringLiteral("JINLABA"));
     // A fresh installation refuses the loudspeaker ticker until the user turns it on; the choice
     // is read once, at start.
-    if (refuse.isUndefined() || refuse.isNull())
-        settings->setValue(QStringLiteral("JINLABA"), true);
-    m_ticker = new MessageTicker(this, settings->value(QStringLiteral("JINLABA")) != QJsonValue(true));
+    m_ticker = new MessageTicker(this, !UserSettings::JINLABA());
     m_ticker->arrange();
 }
 

@@ -159,6 +159,8 @@ private slots:
     {
         auto* lobby = new homephone(m_main.get(), &m_env->window);
         m_main->home = lobby;
+        lobby->show(); // the panel lies over the lobby
+        m_panel->raise();
         m_env->web.setReply("ClientUser.CheckInRoom", "1");
         m_panel->Show("haoyou");
         const auto room = std::make_shared<RoomRecord>(
@@ -287,15 +289,15 @@ private slots:
         for (const QString& key : {QString("YinShen"), QString("XiTongJingYin"), QString("YuYinJingYin"),
                                    QString("JuJueYaoQing")})
             GlobalObject::GlobalSO()->setValue(key, stored);
-        QCOMPARE(UserSettings::YinShen(), on);
-        QCOMPARE(UserSettings::XiTongJingYin(), on);
+        QCOMPARE(UserSettings::isOn(UserSettings::KeyYinShen), on);
+        QCOMPARE(UserSettings::isOn(UserSettings::KeyXiTongJingYin), on);
         QCOMPARE(UserSettings::YuYinJingYin(), on);
         QCOMPARE(UserSettings::JuJueYaoQing(), on);
     }
 
     void refusalsStoreTrueWhenAbsent()
     {
-        QVERIFY(!UserSettings::XiTongJingYin());
+        QVERIFY(!UserSettings::isOn(UserSettings::KeyXiTongJingYin));
         QVERIFY(GlobalObject::GlobalSO()->value("XiTongJingYin").isUndefined());
         QVERIFY(UserSettings::JINLABA());
         QCOMPARE(GlobalObject::GlobalSO()->value("JINLABA"), QJsonValue(true));
