@@ -374,10 +374,19 @@ private slots:
         for (const QByteArray& line : m_env->web.requestLines())
             QVERIFY2(!line.contains("evil"), line.constData());
         QVERIFY(guide->txthtml()->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isNull());
-        // A tap on the link opens nothing.
-        QTest::mouseClick(guide->txthtml()->viewport(), Qt::LeftButton, {},
-                          guide->txthtml()->cursorRect(guide->txthtml()->textCursor()).center());
+        // A tap where the link is drawn opens nothing and leaves the page as it is.
+        QTextEdit* area = guide->txthtml();
+        QTextCursor onLink = area->document()->find("链接");
+        QVERIFY(!onLink.isNull());
+        onLink.setPosition(onLink.selectionStart() + 1);
+        const QPoint linkAt = area->cursorRect(onLink).center();
+        QCOMPARE(area->anchorAt(linkAt), QString("https://example.invalid/"));
+        const QString before = area->toHtml();
+        QTest::mousePress(area->viewport(), Qt::LeftButton, {}, linkAt);
+        QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, linkAt);
+        QTest::qWait(100);
         QVERIFY(m_env->opened.isEmpty());
+        QCOMPARE(area->toHtml(), before);
     }
 };
 
