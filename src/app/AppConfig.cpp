@@ -1,8 +1,9 @@
 #include "app/AppConfig.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -58,6 +59,47 @@ bool apply(AppConfig& c, const QString& name, const QString& value)
     return true;
 }
 
+// The settings of a quorvel.conf, each value the text that was written, in file order. The
+// toolkit's INI reader would read "a,b" as a list (which comes out as no text at all) and would
+// take quotes and backslashes as its own syntax, so the forbidden-word list and any contact with
+// a comma were lost. Blank lines and lines starting with ";" or "#" are skipped; keys under a
+// section other than [General] are named "section/key", which no setting is.
+QList<std::pair<QString, QString>> readFile(const QString& path, QStringList* errors)
+{
+    QList<std::pair<QString, QString>> settings;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (errors)
+            errors->append(QStringLiteral("cannot read %1").arg(path));
+        return settings;
+    }
+    QString section;
+    int number = 0;
+    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        ++number;
+        if (number == 1 && line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            if (errors)
+                errors->append(QStringLiteral("line %1 of %2 is not name=value").arg(number).arg(path));
+            continue;
+        }
+        const QString name = line.left(eq).trimmed();
+        settings.append({section.isEmpty() ? name : section + QLatin1Char('/') + name, line.mid(eq + 1).trimmed()});
+    }
+    return settings;
+}
+
 } // namespace
 
 const AppConfig& AppConfig::current()
@@ -89,9 +131,8 @@ AppConfig AppConfig::load(const QString& configFile, const QStringList& argument
     AppConfig c;
     c.filtstr = defaultForbiddenWords();
     if (!configFile.isEmpty() && QFile::exists(configFile)) {
-        QSettings file(configFile, QSettings::IniFormat);
-        for (const QString& key : file.allKeys()) {
-            if (!apply(c, key, file.value(key).toString()) && errors)
+        for (const auto& [key, value] : readFile(configFile, errors)) {
+            if (!apply(c, key, value) && errors)
                 errors->append(QStringLiteral("unknown setting %1 in %2").arg(key, configFile));
         }
     }

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "app/Alert.h"
 #include "app/AppConfig.h"
@@ -114,6 +115,11 @@ QString Global::UrlEncode(const QString& value)
     if (plus >= 0)
         out.replace(plus, 1, QStringLiteral("%2B"));
     return out;
+}
+
+QString Global::ReplyValue(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 QString Global::FiltStr(const QString& text)

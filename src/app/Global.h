@@ -35,6 +35,10 @@ public:
     // escape(), then the first "+" only becomes "%2B": accounts were registered with exactly
     // this encoding, so it must not be "fixed".
     static QString UrlEncode(const QString& value);
+    // A value taken from a server reply (a user key, a room or news id, …), made safe for a
+    // request line: everything but ASCII letters, digits and "-._~" is percent-encoded as UTF-8,
+    // so a normal key or number keeps its bytes and no value can add a parameter or a path.
+    static QString ReplyValue(const QString& value);
     static QString FiltStr(const QString& text);
 
     // The UTF-8 text as a zlib stream followed by one 0 byte, as room frames carry it.

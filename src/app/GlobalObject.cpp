@@ -58,6 +58,7 @@ QString GlobalObject::WebHost() { return state().webHost; }
 QString GlobalObject::CTK() { return state().ctk; }
 User* GlobalObject::LoginUser() { return state().loginUser; }
 QString GlobalObject::UserKey() { return state().userKey; }
+QString GlobalObject::ukParameter() { return QStringLiteral("uk=") + Global::ReplyValue(UserKey()); }
 void GlobalObject::setUserKey(const QString& key) { state().userKey = key; }
 QString GlobalObject::TuiJianMa() { return QString(); }
 SharedObject* GlobalObject::GlobalSO() { return state().settings; }
@@ -117,7 +118,7 @@ bool GlobalObject::IsUserDocument(const QString& text)
 void GlobalObject::GetLoginUserInfo()
 {
     Global::GetService(QStringLiteral("ClientUser.GetLoginUserInfo_New"), &GlobalObject::GetLoginUserInfoBack,
-                       {QStringLiteral("uk=") + UserKey()});
+                       {ukParameter()});
 }
 
 void GlobalObject::GetLoginUserInfoBack(const QString& reply)

@@ -25,6 +25,9 @@ public:
     static User* LoginUser();
 
     static QString UserKey();
+    // "uk=" and the user key as every request made for the user carries it (encoded as a value
+    // from a reply).
+    static QString ukParameter();
     static void setUserKey(const QString& key);
     static QString TuiJianMa();
     static SharedObject* GlobalSO();

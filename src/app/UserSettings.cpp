@@ -43,8 +43,6 @@ void UserSettings::set(const QString& key, bool on)
     GlobalObject::GlobalSO()->setValue(key, on);
 }
 
-bool UserSettings::YinShen() { return isOn(KeyYinShen); }
-bool UserSettings::XiTongJingYin() { return isOn(KeyXiTongJingYin); }
 bool UserSettings::YuYinJingYin() { return isOn(KeyYuYinJingYin); }
 bool UserSettings::JuJueYaoQing() { return isOn(KeyJuJueYaoQing); }
 bool UserSettings::JINLABA() { return refusal(KeyJINLABA); }

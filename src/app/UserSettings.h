@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// The user's six switches of the settings page, read by the parts that act on them. A switch is
+// The user's six switches of the settings page, read through these readers by the parts that act
+// on them. "YinShen" is stored and shown by the settings page only, and the room's sound player
+// tests "XiTongJingYin" with isOn. A switch is
 // on only when the store holds true; absent or any other value leaves the feature working. The
 // two refusal switches of the message ticker are the exception: whoever reads them first stores
 // true when they are absent, so a fresh installation refuses loudspeaker lines and friend-online
@@ -16,10 +18,6 @@ public:
     static const QString KeyJINLABA;
     static const QString KeyJINSHANGXIAN;
 
-    // Hidden sign-in: stored and shown by the settings page only.
-    static bool YinShen();
-    // No system sounds in the room.
-    static bool XiTongJingYin();
     // Neither play other players' voice nor publish the microphone.
     static bool YuYinJingYin();
     // Drop invitations into rooms without a word.

@@ -1,12 +1,12 @@
 #include "channels/FriendInvitations.h"
 
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 #include "app/FirstView.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
+#include "app/UserSettings.h"
 #include "app/User.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/InvitationRoom.h"
@@ -43,7 +43,7 @@ void FriendInvitations::invite(int friendId, const QString& friendNick)
 
 void FriendInvitations::received(const QString& inviterNick, const QString& roomXml)
 {
-    const bool refused = GlobalObject::GlobalSO()->value(QStringLiteral("JuJueYaoQing")) == QJsonValue(true);
+    const bool refused = UserSettings::JuJueYaoQing();
     if (refused || !GlobalObject::AcceptYaoQing())
         return;
     const QString roomName = InvitationRoom::roomName(roomXml);
@@ -84,7 +84,7 @@ void FriendInvitations::accept(const QString& roomXml)
             if (self && self->m_channel->client)
                 self->m_channel->client->showLobby();
         },
-        {QStringLiteral("uk=") + QString::fromLatin1(QUrl::toPercentEncoding(GlobalObject::UserKey())),
+        {GlobalObject::ukParameter(),
          QStringLiteral("roomid=") + QString::number(taken->roomId)});
 }
 

@@ -9,6 +9,7 @@
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
+#include "app/UserSettings.h"
 #include "app/User.h"
 #include "channels/DaLaBaServerClass.h"
 #include "platform/Clock.h"
@@ -17,11 +18,6 @@
 #include "platform/Timer.h"
 
 namespace {
-
-bool holdsTrue(const QJsonValue& v)
-{
-    return v.isBool() && v.toBool();
-}
 
 // Players' names and texts go into the rich line as text, never as markup.
 QString outside(const QVariant& value)
@@ -58,7 +54,8 @@ void MessageTicker::OnNewDLBMessage(const MessageEvent& event)
     const QVariantMap message = event.Message.toMap();
     if (message.value("user").toString() == QStringLiteral("系统提示"))
         return;
-    if (holdsTrue(GlobalObject::GlobalSO()->value(QStringLiteral("JINLABA"))))
+    // Tested again at each line, without storing anything: the first view stored the default.
+    if (UserSettings::isOn(UserSettings::KeyJINLABA))
         return;
     showLine(QStringLiteral("<font color=\"#ff0000\"><b>【大喇叭】</b>") + outside(message.value("user"))
                  + QStringLiteral("：</font>") + outside(message.value("msg")),
@@ -78,11 +75,7 @@ void MessageTicker::OnNewChat(const MessageEvent& event)
 
 void MessageTicker::ShangXian(const QString& name)
 {
-    SharedObject* settings = GlobalObject::GlobalSO();
-    const QJsonValue refuse = settings->value(QStringLiteral("JINSHANGXIAN"));
-    if (refuse.isUndefined() || refuse.isNull())
-        settings->setValue(QStringLiteral("JINSHANGXIAN"), true);
-    if (holdsTrue(settings->value(QStringLiteral("JINSHANGXIAN"))))
+    if (UserSettings::JINSHANGXIAN())
         return;
     showLine(QStringLiteral("你的好友[") + name + QStringLiteral("]上线啦!"), false, NarrowWidth, 0xFF00FF);
 }

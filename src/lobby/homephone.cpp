@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/Alert.h"
@@ -36,13 +35,12 @@ const QString Blacklisted = QStringLiteral(
 const QString PassCardQuestion = QStringLiteral("进入此房需要使用畅通卡，确定进入吗？");
 const QString NoRoomFits = QStringLiteral("暂时没有满足条件的房间，请稍后重试");
 
-QString uk() { return QStringLiteral("uk=") + GlobalObject::UserKey(); }
+QString uk() { return GlobalObject::ukParameter(); }
 
 // A room id from a reply goes into the request percent-encoded; a plain number stays as it was.
 QString rid(const std::shared_ptr<RoomRecord>& room)
 {
-    return QStringLiteral("rid=")
-           + QString::fromLatin1(QUrl::toPercentEncoding(Loose::asText(room->value(QStringLiteral("ID")))));
+    return QStringLiteral("rid=") + Global::ReplyValue(Loose::asText(room->value(QStringLiteral("ID"))));
 }
 
 } // namespace
@@ -79,6 +77,8 @@ homephone::homephone(FirstView* main, QWidget* parent)
         return row;
     });
     connect(m_roomgroup, &SkinList::itemClick, this, [this](int index) { roomgroup_clickHandler(index); });
+    // A tap on the list between or below the rows enters the selected room, as a row's tap does.
+    connect(m_roomgroup, &SkinList::spaceClick, this, [this] { roomgroup_clickHandler(-1); });
     column->addWidget(m_roomgroup, 1);
 
     auto* first = new QHBoxLayout;
@@ -162,9 +162,9 @@ void homephone::paintEvent(QPaintEvent*)
 
 void homephone::Show()
 {
+    ++m_entry;
     GlobalObject::setCurrentRoom(nullptr);
     show();
-    raise();
     const QJsonValue stored = GlobalObject::GlobalSO()->value(RoomClassKey);
     RefreshRooms(stored.isNull() || stored.isUndefined() ? QString() : Loose::asText(stored));
 }
@@ -213,7 +213,8 @@ void homephone::roomgroup_clickHandler(int index)
     markSelection(m_roomgroup->selectedIndex());
     const int selected = m_roomgroup->selectedIndex();
     selectroom = selected >= 0 && selected < m_rooms.size() ? m_rooms[selected] : nullptr;
-    selectitem = m_roomgroup->itemWidget(index);
+    // Off the rows, the prompt points at the selected row.
+    selectitem = m_roomgroup->itemWidget(index >= 0 ? index : selected);
     if (selectroom)
         InRoom();
 }
@@ -233,7 +234,10 @@ void homephone::InRoom()
     showEntering();
     QPointer<homephone> self(this);
     Global::GetService(QStringLiteral("ClientUser.CheckInRoom"),
-                       [self](const QString& reply) { if (self) self->CheckInRoomBack(reply); },
+                       [self, entry = m_entry](const QString& reply) {
+                           if (self && self->current(entry))
+                               self->CheckInRoomBack(reply);
+                       },
                        {uk(), rid(selectroom)});
 }
 
@@ -271,7 +275,11 @@ void homephone::CheckInRoomBack(const QString& data)
     }
     QPointer<homephone> self(this);
     Alert::show(PassCardQuestion, QStringLiteral("提示"), Alert::alertYesOrNo, nullptr,
-                [self](const AlertEvent& event) { if (self) self->onPassCardAnswer(event); }, true);
+                [self, entry = m_entry](const AlertEvent& event) {
+                    if (self && self->current(entry))
+                        self->onPassCardAnswer(event);
+                },
+                true);
 }
 
 void homephone::onPassCardAnswer(const AlertEvent& event)
@@ -282,7 +290,10 @@ void homephone::onPassCardAnswer(const AlertEvent& event)
     }
     QPointer<homephone> self(this);
     Global::GetService(QStringLiteral("ClientUserGrade.GetChangTong"),
-                       [self](const QString& reply) { if (self) self->GetChangTongBack(reply); },
+                       [self, entry = m_entry](const QString& reply) {
+                           if (self && self->current(entry))
+                               self->GetChangTongBack(reply);
+                       },
                        {uk(), rid(selectroom)});
 }
 
@@ -321,7 +332,9 @@ void homephone::LoadRoom()
     prompt->setRoomName(Loose::asText(selectroom->value(QStringLiteral("RoomName"))));
     prompt->open(overPanel ? nullptr : selectitem.data());
     const std::shared_ptr<RoomRecord> room = selectroom;
-    connect(prompt, &RoomPassword::closed, this, [this, room](bool commit, const QString& text) {
+    connect(prompt, &RoomPassword::closed, this, [this, room, entry = m_entry](bool commit, const QString& text) {
+        if (!current(entry))
+            return;
         selectroom = room;
         OnRoomPasswordClose(commit, text);
     });
@@ -337,6 +350,8 @@ void homephone::OnRoomPasswordClose(bool commit, const QString& data)
 
 void homephone::enterRoom(const std::shared_ptr<RoomRecord>& room)
 {
+    // One entry at a time: whatever is still on its way for this lobby visit is void now.
+    ++m_entry;
     hide();
     if (m_main)
         m_main->showRoom(room);
@@ -351,7 +366,11 @@ void homephone::AutoJoin()
 {
     QPointer<homephone> self(this);
     Global::GetService(QStringLiteral("ClientRoom.AutoJoin"),
-                       [self](const QString& reply) { if (self) self->AutoJoinBack(reply); }, {uk()});
+                       [self, entry = m_entry](const QString& reply) {
+                           if (self && self->current(entry))
+                               self->AutoJoinBack(reply);
+                       },
+                       {uk()});
 }
 
 void homephone::AutoJoinBack(const QString& data)

@@ -78,6 +78,10 @@ private:
     void onPassCardAnswer(const AlertEvent& event);
     void placeOverlays();
     void markSelection(int index);
+    // Whether a reply of the entry started as `entry` may still act: not once a room has been
+    // entered or the lobby left and shown again since, so a late reply never takes the player
+    // into a second room (the first would be dropped without its CLOSE).
+    bool current(int entry) const { return entry == m_entry && !isHidden(); }
 
     FirstView* m_main;
     SkinList* m_roomgroup;
@@ -87,4 +91,5 @@ private:
     QWidget* m_groupinroom;
     MyLabel* m_txtroomname;
     QHash<QString, SkinButton*> m_buttons;
+    int m_entry = 0;
 };

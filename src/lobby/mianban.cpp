@@ -172,7 +172,6 @@ void mianban::paintEvent(QPaintEvent*)
 void mianban::Show(const QString& key)
 {
     show();
-    raise();
     ShowSystem(key.isEmpty() ? m_defaultshow : key);
 }
 

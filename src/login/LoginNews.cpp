@@ -2,7 +2,6 @@
 
 #include <QDomDocument>
 #include <QPointer>
-#include <QUrl>
 
 #include "app/Global.h"
 #include "app/GlobalObject.h"
@@ -59,7 +58,7 @@ void LoginNews::ShowNews()
     if (!m_newslist || m_shownews >= m_newslist->size())
         return;
     Browser::open(QStringLiteral("https://") + GlobalObject::WebHost() + QStringLiteral("/mobile/news.aspx?id=")
-                  + QString::fromLatin1(QUrl::toPercentEncoding(m_newslist->at(m_shownews).id)));
+                  + Global::ReplyValue(m_newslist->at(m_shownews).id));
 }
 
 void LoginNews::showItem()

@@ -175,7 +175,6 @@ void login::Show()
 {
     m_main->LoginOut();
     show();
-    raise();
     m_btnLogin->setEnabled(true);
     SharedObject* settings = GlobalObject::GlobalSO();
     settings->setValue(QStringLiteral("RoomClass"), QJsonValue(QJsonValue::Null));
@@ -259,7 +258,7 @@ void login::OnLoginBack(const QString& reply)
     // Should this request fail, the user is signed in all the same: on to the lobby.
     Global::GetService1(
         QStringLiteral("ClientRoom.InMyRoom"), [self](const QString& r) { if (self) self->InMyRoomBack(r); },
-        [self](const QString&) { if (self) self->goToLobby(); }, {QStringLiteral("uk=") + GlobalObject::UserKey()});
+        [self](const QString&) { if (self) self->goToLobby(); }, {GlobalObject::ukParameter()});
 }
 
 void login::rememberSignIn()
@@ -302,6 +301,9 @@ void login::InMyRoomBack(const QString& reply)
 
 void login::goToLobby()
 {
+    // Also when the unfinished-game request failed on the way: the news stop scrolling as on
+    // the reply's path.
+    m_news->newstimer()->stop();
     hide();
     m_btnLogin->setEnabled(true);
     m_main->showLobby();

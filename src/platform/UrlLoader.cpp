@@ -84,7 +84,17 @@ size_t collectBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-UrlResult transfer(const QByteArray& url)
+// Redirects are followed as the phone runtime follows them, one hop at a time so that each can
+// be judged: at most this many, never back to a URL already visited, never from HTTPS down to
+// plain HTTP.
+constexpr int MaxRedirects = 5;
+
+bool isHttps(const QByteArray& url)
+{
+    return url.left(8).toLower() == "https://";
+}
+
+UrlResult transfer(const QByteArray& firstUrl)
 {
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -98,7 +108,6 @@ UrlResult transfer(const QByteArray& url)
     const QByteArray pem = trustedPem();
     curl_blob ca{const_cast<char*>(pem.constData()), static_cast<size_t>(pem.size()), CURL_BLOB_COPY};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -114,13 +123,40 @@ UrlResult transfer(const QByteArray& url)
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenShuttingDown);
 
-    const CURLcode code = curl_easy_perform(curl);
+    QByteArray url = firstUrl;
+    QList<QByteArray> visited;
+    CURLcode code = CURLE_OK;
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    QString refusal;
+    for (;;) {
+        visited << url;
+        result.body.clear();
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        code = curl_easy_perform(curl);
+        status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        if (code != CURLE_OK || status < 300 || status > 399
+            || curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            break;
+        const QByteArray next(location);
+        if (visited.size() > MaxRedirects)
+            refusal = QStringLiteral("too many redirects");
+        else if (visited.contains(next))
+            refusal = QStringLiteral("redirect loop");
+        else if (isHttps(url) && !isHttps(next))
+            refusal = QStringLiteral("redirect from HTTPS to plain HTTP refused");
+        if (!refusal.isEmpty())
+            break;
+        url = next;
+    }
     curl_easy_cleanup(curl);
 
     result.status = static_cast<int>(status);
-    if (code != CURLE_OK) {
+    if (!refusal.isEmpty()) {
+        result.error = refusal;
+        result.body.clear();
+    } else if (code != CURLE_OK) {
         result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
         result.body.clear();
     } else if (status >= 400) {

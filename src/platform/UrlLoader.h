@@ -17,7 +17,8 @@ struct UrlResult {
 // One HTTP(S) GET. The request target goes out exactly as built: only bytes that cannot stand in
 // a request line (space, controls, non-ASCII) are percent-encoded; everything else, "%uXXXX"
 // escapes included, is sent untouched. TLS is always verified, against the system's CAs plus the
-// optional extra CA file. The transfer runs off the UI thread and ends in exactly one of
+// optional extra CA file. Redirects are followed up to 5 hops, never into a loop and never from
+// HTTPS to plain HTTP; any of those ends as a failure. The transfer runs off the UI thread and ends in exactly one of
 // `complete` or `ioError`, delivered on the thread that owns the loader.
 class UrlLoader : public QObject {
     Q_OBJECT

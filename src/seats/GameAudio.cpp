@@ -7,6 +7,7 @@
 
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
+#include "app/UserSettings.h"
 #include "app/User.h"
 #include "platform/AudioPlayback.h"
 #include "platform/LazyInstance.h"
@@ -36,11 +37,7 @@ struct State {
 
 State& state() { return LazyInstance<State>::get(); }
 
-bool muted()
-{
-    const QJsonValue v = GlobalObject::GlobalSO()->value(QStringLiteral("YuYinJingYin"));
-    return v.isBool() && v.toBool();
-}
+bool muted() { return UserSettings::YuYinJingYin(); }
 
 NetStream* makeStream()
 {

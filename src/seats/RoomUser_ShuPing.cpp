@@ -7,9 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
@@ -227,9 +227,8 @@ QString RoomUser_ShuPing::avatarUrl(const QJsonObject& seat)
     const QJsonObject player = seat.value(QStringLiteral("User")).toObject();
     // Both values come from the server: encoded so that neither can change the path or query.
     return QStringLiteral("https://") + GlobalObject::WebHost() + QStringLiteral("/Game/Images/avatar/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(Loose::asText(seat.value(QStringLiteral("UserID"))))) +
-           QStringLiteral(".png?t=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(Loose::asText(player.value(QStringLiteral("LastLiveTime")))));
+           Global::ReplyValue(Loose::asText(seat.value(QStringLiteral("UserID")))) + QStringLiteral(".png?t=") +
+           Global::ReplyValue(Loose::asText(player.value(QStringLiteral("LastLiveTime"))));
 }
 
 void RoomUser_ShuPing::Show(QJsonObject seat, const QJsonObject& actionUser, const QJsonObject& room)

@@ -3,6 +3,7 @@
 #include "app/Alert.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
+#include "app/UserSettings.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
 #include "channels/chat.h"
@@ -34,7 +35,9 @@ main::main(Device* device, QWidget* parent)
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    // Back to front, in this order; all hidden until a Show.
+    // Back to front, in this order, for the whole run: a screen shown over another (the form over
+    // the sign-in screen, the panel over the lobby or a room) covers it because it lies above it,
+    // so no Show lifts its screen, and the ticker's lines, added later, float over them all.
     for (QWidget* screen : {loginview(), homeview(), regview(), roomview(), mianbanview()}) {
         screen->hide();
         screen->raise();
@@ -45,7 +48,6 @@ main::main(Device* device, QWidget* parent)
     // "系统功能" in a room opens the system panel over the table, on the page it showed last.
     connect(&m_room->panels(), &RoomPanelHandlers::systemPanelRequested, this, [this] {
         m_mianban->Show(QString());
-        m_mianban->raise();
     });
     connect(m_mianban, &mianban::exitRequested, m_device, &Device::exit);
     // The chat and guide connections belong to the account that opened them.
@@ -71,13 +73,9 @@ void main::view1_creationCompleteHandler()
     m_login->Show();
     if (DaLaBaServerClass* loudspeaker = GlobalObject::dlbserver())
         loudspeaker->client = this;
-    SharedObject* settings = GlobalObject::GlobalSO();
-    const QJsonValue refuse = settings->value(QStringLiteral("JINLABA"));
     // A fresh installation refuses the loudspeaker ticker until the user turns it on; the choice
     // is read once, at start.
-    if (refuse.isUndefined() || refuse.isNull())
-        settings->setValue(QStringLiteral("JINLABA"), true);
-    m_ticker = new MessageTicker(this, settings->value(QStringLiteral("JINLABA")) != QJsonValue(true));
+    m_ticker = new MessageTicker(this, !UserSettings::JINLABA());
     m_ticker->arrange();
 }
 

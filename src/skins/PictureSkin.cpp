@@ -55,8 +55,8 @@ void PictureSkin::paintEvent(QPaintEvent*)
 {
     if (m_pixmap.isNull())
         return;
+    // Skin pictures are drawn as their bitmaps are, without smoothing.
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (m_look.fit == PictureLook::Fit::Stretch) {
         p.drawPixmap(rect(), m_pixmap);
         return;

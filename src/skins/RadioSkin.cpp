@@ -60,7 +60,7 @@ void RadioSkin::layoutParts()
 
 void RadioSkin::paintEvent(QPaintEvent*)
 {
+    // Skin pictures are drawn as their bitmaps are, without smoothing.
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(markRect(), m_pixmap);
 }

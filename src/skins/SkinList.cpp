@@ -17,6 +17,8 @@ constexpr int RowGap = 10;
 constexpr int MinRowCount = 5;
 // A press that moves further than this is a drag of the list, not a tap on a row.
 constexpr int TapSlop = 12;
+// m_pressed while a press on the space between or below the rows waits for its release.
+constexpr int SpacePressed = -2;
 
 QWidget* defaultRenderer(const QVariant& item, QWidget* parent)
 {
@@ -42,6 +44,7 @@ SkinList::SkinList(QWidget* parent)
     // The rows stay at least 1 pixel inside the list's edges.
     m_group->setContentsMargins(1, 1, 1, 1);
     setWidget(m_group);
+    m_group->installEventFilter(this);
     setSkinClass(Column);
 }
 
@@ -127,12 +130,27 @@ bool SkinList::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
         return QScrollArea::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (watched == m_group) {
+        // Presses on a row reach the group too, passed up by the row: only the space counts.
+        for (QWidget* row : std::as_const(m_rows))
+            if (row->geometry().contains(mouse->position().toPoint()))
+                return QScrollArea::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = SpacePressed;
+            m_pressAt = mouse->globalPosition().toPoint();
+        } else if (m_pressed == SpacePressed
+                   && (mouse->globalPosition().toPoint() - m_pressAt).manhattanLength() <= TapSlop) {
+            m_pressed = -1;
+            emit spaceClick();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
     int index = -1;
     for (auto* w = qobject_cast<QWidget*>(watched); w && index < 0; w = w->parentWidget())
         index = int(m_rows.indexOf(w));
     if (index < 0)
         return QScrollArea::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     if (event->type() == QEvent::MouseButtonPress) {
         m_pressed = index;
         m_pressAt = mouse->globalPosition().toPoint();

@@ -43,6 +43,8 @@ public:
 signals:
     // A row was tapped (pressed and released on it without dragging the list).
     void itemClick(int index, const QVariant& item);
+    // The list was tapped where no row is (between the rows or below the last).
+    void spaceClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

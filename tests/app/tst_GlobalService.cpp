@@ -42,6 +42,41 @@ private slots:
                             "&un=%u4E2D%20x&pwd=p%2Bq+r&v=2&t=Tue%20Dec%2015%2017:58:51%20GMT+0800%202026 HTTP/1.1"));
     }
 
+    // A redirect reaches the handlers like any reply: followed on the same host, and a failure
+    // (the failure handler, nothing else) when it would go to plain HTTP or round in a loop.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("same host") << "same" << "complete:arrived";
+        QTest::newRow("down to http") << "http" << "failure";
+        QTest::newRow("loop") << "loop" << "failure";
+    }
+    void redirects()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, outcome);
+        FakeHttpServer plain;
+        plain.setHandler([](const FakeRequest&) { return FakeReply{200, "arrived"}; });
+        QVERIFY(plain.start());
+        m_web.setReply("Moved.Here", "arrived");
+        m_web.setRedirect("Moved.Loop", "/Service/Service.aspx?method=Moved.Loop");
+        if (kind == "same")
+            m_web.setRedirect("ClientUser.Login_New", "/Service/Service.aspx?method=Moved.Here");
+        else if (kind == "http")
+            m_web.setRedirect("ClientUser.Login_New", "http://" + plain.hostAndPort().toLatin1() + "/x");
+        else
+            m_web.setRedirect("ClientUser.Login_New", "/Service/Service.aspx?method=Moved.Loop");
+        QStringList seen;
+        Global::GetService1("ClientUser.Login_New", [&](const QString& r) { seen << "complete:" + r; },
+                            [&](const QString&) { seen << "failure"; }, {"un=a&pwd=b"});
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 20000);
+        QTest::qWait(100);
+        QCOMPARE(seen, QStringList{outcome});
+        QVERIFY(plain.requestLines().isEmpty());
+        m_web.setRedirect("ClientUser.Login_New", QByteArray());
+    }
+
     void requestWithoutHandlerIsStillSent()
     {
         const qsizetype before = m_web.requestLines().size();

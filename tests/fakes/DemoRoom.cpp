@@ -1,6 +1,8 @@
 #include "DemoRoom.h"
 
 #include "DemoData.h"
+#include "DemoRegistration.h"
+#include "DemoSignIn.h"
 #include "FakeRoomServer.h"
 
 namespace {
@@ -14,7 +16,6 @@ QJsonObject seat(int userId, int position, const QString& nick, bool male, bool 
                        {"DiSanFang", false}, {"CH", false}, {"TX", false}, {"QA", false}, {"User", profile}};
 }
 
-const int viewerId = 10001;
 
 } // namespace
 
@@ -38,7 +39,7 @@ bool DemoRoom::start() { return m_server->start(static_cast<quint16>(19820 + m_r
 
 QJsonObject DemoRoom::viewer() const
 {
-    return seat(viewerId, m_viewerPosition, QStringLiteral("月下独行"), true, false);
+    return seat(m_viewerId, m_viewerPosition, m_viewerNick, m_viewerMale, false);
 }
 
 QJsonArray DemoRoom::users() const
@@ -54,9 +55,21 @@ void DemoRoom::inRoom(const FakeRoomFrame& frame)
 {
     const QString data = frame.message.value("data").toString();
     const qsizetype bar = data.indexOf('|');
-    if (bar < 0 || data.left(bar) != QLatin1String(DemoData::userKey)) {
+    const QByteArray key = bar < 0 ? QByteArray() : data.left(bar).toUtf8();
+    const int account = m_accounts ? DemoSignIn::accountForKey(*m_accounts, key) : (key == DemoData::userKey ? 0 : -1);
+    if (account < 0) {
         m_server->send("INROOM", QStringLiteral("NOUSER"));
         return;
+    }
+    if (account == 0) {
+        m_viewerId = 10001;
+        m_viewerNick = QStringLiteral("月下独行");
+        m_viewerMale = true;
+    } else {
+        const DemoAccounts::Account& a = m_accounts->accounts().at(account);
+        m_viewerId = 10001 + account;
+        m_viewerNick = a.nickName;
+        m_viewerMale = a.male;
     }
     if (data.mid(bar + 1) != m_password) {
         m_server->send("INROOM", QStringLiteral("ERRORPWD"));
@@ -104,7 +117,7 @@ void DemoRoom::leave()
 void DemoRoom::startTest()
 {
     m_testing = true;
-    m_server->send("TESTVIDEO", QString::number(viewerId));
+    m_server->send("TESTVIDEO", QString::number(m_viewerId));
 }
 
 void DemoRoom::endTest()
@@ -112,5 +125,5 @@ void DemoRoom::endTest()
     if (!m_testing)
         return;
     m_testing = false;
-    m_server->send("TESTVIDEOEND", QString::number(viewerId));
+    m_server->send("TESTVIDEOEND", QString::number(m_viewerId));
 }

@@ -3,18 +3,22 @@
 #include <QJsonArray>
 #include <QObject>
 
+class DemoAccounts;
 class FakeRoomServer;
 struct FakeRoomFrame;
 
 // A waiting demo room on the local backend: three players already sit at the table, the demo
-// account may enter (with the room's password, if any), take a seat, stand up, chat and, in a
-// voice room, test the microphone.
+// account (and, once the room knows the backend's accounts, every account registered on it) may
+// enter (with the room's password, if any), take a seat, stand up, chat and, in a voice room,
+// test the microphone.
 class DemoRoom : public QObject {
     Q_OBJECT
 public:
     // Listens on 19820 + roomId on 127.0.0.1.
     DemoRoom(int roomId, const QString& password, QObject* parent = nullptr);
     bool start();
+    // Admits the users signed in on the backend's accounts too, as themselves.
+    void setAccounts(const DemoAccounts* accounts) { m_accounts = accounts; }
     int roomId() const { return m_roomId; }
     FakeRoomServer* server() const { return m_server; }
 
@@ -32,6 +36,11 @@ private:
     FakeRoomServer* m_server;
     int m_roomId;
     QString m_password;
+    const DemoAccounts* m_accounts = nullptr;
+    // Who sits in the viewer's place: the player who entered last.
+    int m_viewerId = 10001;
+    QString m_viewerNick = QStringLiteral("月下独行");
+    bool m_viewerMale = true;
     int m_viewerPosition = 0;
     bool m_viewerIn = false;
     bool m_testing = false;

@@ -32,7 +32,9 @@ QByteArray documentFor(const DemoAccounts& accounts, int index)
         + QByteArray::number(a.zdy) + "</ZDY><IP>127.0.0.1</IP><CTK>未购买</CTK></UserInfo>";
 }
 
-int indexOfKey(const DemoAccounts& accounts, const QByteArray& key)
+} // namespace
+
+int accountForKey(const DemoAccounts& accounts, const QByteArray& key)
 {
     if (key == DemoData::userKey)
         return 0;
@@ -41,8 +43,6 @@ int indexOfKey(const DemoAccounts& accounts, const QByteArray& key)
             return i;
     return -1;
 }
-
-} // namespace
 
 QString userKey(int id)
 {
@@ -61,7 +61,7 @@ void install(FakeWebService& web, DemoAccounts& accounts)
         return QByteArray("nouser");
     });
     web.setAnswer(QStringLiteral("ClientUser.GetLoginUserInfo_New"), [&accounts](const FakeRequest& request) {
-        const int index = indexOfKey(accounts, request.query("uk"));
+        const int index = accountForKey(accounts, request.query("uk"));
         return index < 0 ? QByteArray("nouser") : documentFor(accounts, index);
     });
     web.setReply(QStringLiteral("ClientRoom.InMyRoom"), QByteArray());

@@ -13,4 +13,7 @@ namespace DemoSignIn {
 void install(FakeWebService& web, DemoAccounts& accounts);
 // The key a user of the backend signs in with.
 QString userKey(int id);
+// The account index in `accounts` of the user who signed in with `key` (0 for the demo
+// account), or -1 for a key the backend never gave out.
+int accountForKey(const DemoAccounts& accounts, const QByteArray& key);
 } // namespace DemoSignIn

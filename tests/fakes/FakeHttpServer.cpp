@@ -108,7 +108,9 @@ void FakeHttpServer::serve(QTcpSocket* socket)
 
     const FakeReply reply = m_handler ? m_handler(request) : FakeReply{404, "not found"};
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error")
-        + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+        + "\r\nContent-Type: " + reply.contentType
+        + (reply.location.isEmpty() ? QByteArray() : "\r\nLocation: " + reply.location)
+        + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
         + "\r\nConnection: close\r\n\r\n" + reply.body;
     socket->write(response);
     socket->disconnectFromHost();

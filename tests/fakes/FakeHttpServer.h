@@ -22,6 +22,7 @@ struct FakeReply {
     int status = 200;
     QByteArray body;
     QByteArray contentType = "text/plain; charset=utf-8";
+    QByteArray location; // sent as the Location header when not empty (redirects)
 };
 
 // A small HTTP/1.1 server over loopback, plain or TLS, that answers each request from a handler

@@ -31,8 +31,26 @@ void FakeWebService::setPictures(Answer answer)
     m_pictures = std::move(answer);
 }
 
+void FakeWebService::setRedirect(const QString& method, const QByteArray& location)
+{
+    if (location.isEmpty())
+        m_redirects.remove(method);
+    else
+        m_redirects.insert(method, location);
+}
+
+void FakeWebService::setPageRedirect(const QByteArray& path, const QByteArray& location)
+{
+    m_pageRedirects.insert(path, location);
+}
+
 FakeReply FakeWebService::answer(const FakeRequest& request)
 {
+    const QString method = QString::fromLatin1(request.query("method"));
+    if (request.path == "/Service/Service.aspx" && m_redirects.contains(method))
+        return FakeReply{302, "moved", "text/plain; charset=utf-8", m_redirects.value(method)};
+    if (m_pageRedirects.contains(request.path))
+        return FakeReply{302, "moved", "text/plain; charset=utf-8", m_pageRedirects.value(request.path)};
     if (request.path == "/Service/Service.aspx") {
         const auto method = m_methods.constFind(QString::fromLatin1(request.query("method")));
         return FakeReply{200, method != m_methods.constEnd() ? (*method)(request) : QByteArray()};

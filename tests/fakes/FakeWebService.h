@@ -29,6 +29,10 @@ public:
     // Pictures below "/game/" that no page names (the avatar shop's, fetched over plain HTTP):
     // the answer gets the request; an empty answer is a 404.
     void setPictures(Answer answer);
+    // Answers requests of `method` (or of the page `path`) with a 302 to `location`; an empty
+    // location answers the method as before.
+    void setRedirect(const QString& method, const QByteArray& location);
+    void setPageRedirect(const QByteArray& path, const QByteArray& location);
     const QList<QByteArray>& requestLines() const { return m_server.requestLines(); }
 
 private:
@@ -38,4 +42,6 @@ private:
     QHash<QString, Answer> m_methods;
     QHash<QByteArray, Answer> m_pages;
     Answer m_pictures;
+    QHash<QString, QByteArray> m_redirects;
+    QHash<QByteArray, QByteArray> m_pageRedirects;
 };

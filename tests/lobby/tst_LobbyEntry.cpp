@@ -205,13 +205,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
     }
 
-    void roomIdIsEncodedInRequests()
+    void replyValuesAreEncodedInRequests()
     {
         m_env->web.setReply("ClientUser.CheckInRoom", "0");
+        GlobalObject::setUserKey("K9&rid=1 中");
         m_lobby->selectroom = std::make_shared<RoomRecord>(QJsonObject{{"ID", "5&uk=x y"}, {"RoomName", "r"}});
         m_lobby->InRoom();
+        LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
         QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
-        QVERIFY(m_env->requests("ClientUser.CheckInRoom").first().contains("&rid=5%26uk%3Dx%20y&t="));
+        QVERIFY(m_env->requests("ClientUser.CheckInRoom").first().contains(
+            "&uk=K9%26rid%3D1%20%E4%B8%AD&rid=5%26uk%3Dx%20y&t="));
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientRoom.AutoJoin").size(), 1, 20000);
+        QVERIFY(m_env->requests("ClientRoom.AutoJoin").first().contains("&uk=K9%26rid%3D1%20%E4%B8%AD&t="));
+    }
+
+    void tapOffTheRowsEntersTheSelectedRoom()
+    {
+        m_env->web.setReply("ClientUser.CheckInRoom", "0");
+        tapRoom("1", "99", "");
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->openAlerts().size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
+        // Below the only row, inside the list.
+        QWidget* space = m_lobby->roomgroup()->widget();
+        const QPoint below(space->width() / 2, space->height() - 20);
+        QVERIFY(!m_lobby->roomgroup()->itemWidget(0)->geometry().contains(below));
+        QCOMPARE(space->childAt(below), nullptr);
+        QTest::mouseClick(space, Qt::LeftButton, {}, below);
+        QCOMPARE(m_lobby->txtroomname()->text(), QString("正在进入房间【月夜房】"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 2, 20000);
+    }
+
+    void tapOffTheRowsWithoutSelectionDoesNothing()
+    {
+        m_lobby->Show();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
+        QWidget* space = m_lobby->roomgroup()->widget();
+        QTest::mouseClick(space, Qt::LeftButton, {}, QPoint(space->width() / 2, space->height() - 20));
+        QTest::qWait(200);
+        QVERIFY(!m_lobby->groupinroom()->isVisible());
+        QVERIFY(m_env->requests("ClientUser.CheckInRoom").isEmpty());
     }
 
     void quickJoin_data()

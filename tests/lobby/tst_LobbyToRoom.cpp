@@ -103,6 +103,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_room->state().roomusers.isEmpty(), 20000);
     }
 
+    // Quick join stays tappable under the entering veil: when it gets the player into a room
+    // first, the tapped room's late entry check does nothing.
+    void lateEntryCheckAfterQuickJoin()
+    {
+        DemoRoom first(1, "");
+        DemoRoom second(2, "");
+        QVERIFY(first.start());
+        QVERIFY(second.start());
+        m_env->web.setAnswer("ClientUser.CheckInRoom", [this, &second](const FakeRequest&) {
+            // The entry check is slow: meanwhile the player taps quick join and gets in.
+            LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
+            QTest::qWaitFor([&] { return inRoomData(second).size() == 1; }, 20000);
+            return QByteArray("1");
+        });
+        m_lobby->Show();
+        QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 6, 20000);
+        LobbyBackends::tap(rowNamed("新手文字房"));
+        QTRY_COMPARE_WITH_TIMEOUT(inRoomData(second), QStringList{"DEMOKEY0001|"}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
+        QTest::qWait(500);
+        QCOMPARE(m_main->calls, QStringList{"showRoom"});
+        QCOMPARE(m_main->room->ID(), QString("2"));
+        QVERIFY(m_room->isVisible());
+        QVERIFY(first.server()->received().isEmpty());
+        QCOMPARE(inRoomData(second).size(), 1);
+        QVERIFY(!second.server()->commands().contains("CLOSE"));
+    }
+
     void quickJoinTakesASeat()
     {
         DemoRoom demo(2, "");

@@ -160,6 +160,8 @@ private slots:
     {
         auto* lobby = new homephone(m_main.get(), &m_env->window);
         m_main->home = lobby;
+        lobby->show(); // the panel lies over the lobby
+        m_panel->raise();
         m_env->web.setReply("ClientUser.CheckInRoom", "1");
         m_panel->Show("haoyou");
         const auto room = std::make_shared<RoomRecord>(
@@ -288,15 +290,15 @@ private slots:
         for (const QString& key : {QString("YinShen"), QString("XiTongJingYin"), QString("YuYinJingYin"),
                                    QString("JuJueYaoQing")})
             GlobalObject::GlobalSO()->setValue(key, stored);
-        QCOMPARE(UserSettings::YinShen(), on);
-        QCOMPARE(UserSettings::XiTongJingYin(), on);
+        QCOMPARE(UserSettings::isOn(UserSettings::KeyYinShen), on);
+        QCOMPARE(UserSettings::isOn(UserSettings::KeyXiTongJingYin), on);
         QCOMPARE(UserSettings::YuYinJingYin(), on);
         QCOMPARE(UserSettings::JuJueYaoQing(), on);
     }
 
     void refusalsStoreTrueWhenAbsent()
     {
-        QVERIFY(!UserSettings::XiTongJingYin());
+        QVERIFY(!UserSettings::isOn(UserSettings::KeyXiTongJingYin));
         QVERIFY(GlobalObject::GlobalSO()->value("XiTongJingYin").isUndefined());
         QVERIFY(UserSettings::JINLABA());
         QCOMPARE(GlobalObject::GlobalSO()->value("JINLABA"), QJsonValue(true));
@@ -373,10 +375,19 @@ private slots:
         for (const QByteArray& line : m_env->web.requestLines())
             QVERIFY2(!line.contains("evil"), line.constData());
         QVERIFY(guide->txthtml()->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isNull());
-        // A tap on the link opens nothing.
-        QTest::mouseClick(guide->txthtml()->viewport(), Qt::LeftButton, {},
-                          guide->txthtml()->cursorRect(guide->txthtml()->textCursor()).center());
+        // A tap where the link is drawn opens nothing and leaves the page as it is.
+        QTextEdit* area = guide->txthtml();
+        QTextCursor onLink = area->document()->find("链接");
+        QVERIFY(!onLink.isNull());
+        onLink.setPosition(onLink.selectionStart() + 1);
+        const QPoint linkAt = area->cursorRect(onLink).center();
+        QCOMPARE(area->anchorAt(linkAt), QString("https://example.invalid/"));
+        const QString before = area->toHtml();
+        QTest::mousePress(area->viewport(), Qt::LeftButton, {}, linkAt);
+        QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, linkAt);
+        QTest::qWait(100);
         QVERIFY(m_env->opened.isEmpty());
+        QCOMPARE(area->toHtml(), before);
     }
 };
 

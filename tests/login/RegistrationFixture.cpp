@@ -31,14 +31,14 @@ bool RegistrationFixture::startService()
     return true;
 }
 
-void RegistrationFixture::openForm()
+void RegistrationFixture::openForm(const QString& forbiddenWords)
 {
     AppConfig config;
     config.webHost = m_web.host();
     config.apiKey = QString::fromLatin1(ApiKey);
     config.extraCaFile = m_ca.caFile();
     config.dataDir = m_dir.path();
-    config.filtstr = AppConfig::defaultForbiddenWords() + SharedTail;
+    config.filtstr = forbiddenWords.isEmpty() ? AppConfig::defaultForbiddenWords() + SharedTail : forbiddenWords;
     AppConfig::setCurrent(config);
     m_clock = std::make_unique<ManualClock>(
         QDateTime(QDate(2026, 12, 15), QTime(17, 58, 51), Qt::OffsetFromUTC, 8 * 3600));

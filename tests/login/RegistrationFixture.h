@@ -56,7 +56,7 @@ protected:
 
     // Call from initTestCase, init and cleanup.
     bool startService();
-    void openForm();
+    void openForm(const QString& forbiddenWords = QString());
     void closeForm();
     // Points the client at another web host from the next request on.
     void useWebHost(const QString& host);

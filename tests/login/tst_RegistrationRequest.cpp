@@ -4,6 +4,7 @@
 
 #include "DemoRegistration.h"
 #include "RegistrationFixture.h"
+#include "app/AppConfig.h"
 #include "app/MyLabel.h"
 #include "login/reg.h"
 #include "skins/SkinButton.h"
@@ -51,6 +52,28 @@ private slots:
         QTest::newRow("QQ missing") << with([](RegFields& f) { f.qq.clear(); }) << "请输入您的联系信息，方便以后找回密码！";
         QTest::newRow("telephone missing") << with([](RegFields& f) { f.tel.clear(); })
                                            << "请输入您的联系信息，方便以后找回密码！";
+    }
+
+    // The list as quorvel.conf writes it, entries joined by ",": the form refuses an account
+    // that holds one of them (the form leaves out the shared list's last four entries).
+    void forbiddenWordsFromTheSettingsFile()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("quorvel.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("forbidden-words=wolfpack,狼人,t1,t2,t3,t4\n");
+        file.close();
+        closeForm();
+        openForm(AppConfig::load(file.fileName(), {}).filtstr);
+        fill({"a_wolfpack", "夜狼", "secret", "secret", "12345", "a@b.c", "13800000000"});
+        QTest::mouseClick(registerButton(), Qt::LeftButton);
+        QCOMPARE(openAlerts(), QStringList{"您的账号包含过滤词，无法注册！"});
+        fill({"a_t1", "夜狼", "secret", "secret", "12345", "a@b.c", "13800000000"});
+        QTest::mouseClick(registerButton(), Qt::LeftButton);
+        // The last four entries are not the form's: that account goes to the service.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_web.requestLines().begin(), m_web.requestLines().end(),
+                                             [](const QByteArray& line) { return line.contains("User.Reg"); }),
+                                 20000);
     }
 
     void checksRefuseInOrder()

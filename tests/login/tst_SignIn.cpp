@@ -12,6 +12,7 @@
 #include "platform/BusyIndicator.h"
 #include "platform/ImageView.h"
 #include "platform/ManualClock.h"
+#include "platform/SecretStore.h"
 #include "platform/SharedObject.h"
 #include "platform/Timer.h"
 #include "room/RoomRecord.h"
@@ -156,6 +157,48 @@ private slots:
         QVERIFY(!m_screen->isVisible());
         QVERIFY(m_screen->btnLogin()->isEnabled());
         QVERIFY(!m_main->room);
+        QVERIFY(!m_screen->news()->newstimer()->running());
+    }
+
+    // The remembered password: gone after a sign-in with "记住密码" clear, untouched by a
+    // refused one.
+    void secretStoreAfterSignIn_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("remember");
+        QTest::addColumn<QString>("stored"); // what the store holds afterwards; "" for nothing
+        QTest::newRow("accepted, not remembered") << userDocument << false << "";
+        QTest::newRow("accepted, remembered") << userDocument << true << "typed";
+        QTest::newRow("nouser") << QByteArray("nouser") << true << "before";
+        QTest::newRow("not a user document") << QByteArray("<html/>") << true << "before";
+    }
+    void secretStoreAfterSignIn()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, remember);
+        QFETCH(QString, stored);
+        if (qEnvironmentVariableIsSet("QUORVEL_NO_KEYRING"))
+            QSKIP("no credential store without a session bus");
+        SecretStore store("quorvel");
+        bool written = false;
+        store.write("password", "before", [&](bool ok) { written = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(written, 10000);
+        m_backends->web.setReply("ClientUser.Login_New", reply);
+        m_screen->txtun()->setText("acc");
+        m_screen->txtpwd()->setText("typed");
+        m_screen->cbMM()->setSelected(remember);
+        tap(m_screen->btnLogin());
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->home->isVisible() || !m_backends->openAlerts().isEmpty(), 20000);
+        // Whatever the screen asked of the store has been done by the time a read comes back.
+        QTest::qWait(500);
+        std::optional<QString> now;
+        bool read = false;
+        store.read("password", [&](std::optional<QString> secret) {
+            now = secret;
+            read = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(read, 10000);
+        QCOMPARE(now.value_or(QString()), stored);
     }
 
     void rememberedAccountComesBack()

@@ -83,6 +83,69 @@ private slots:
         QCOMPARE(outcome(loader, url), QString("error"));
     }
 
+    // Redirects as the phone runtime follows them: up to five hops, no loop, never from HTTPS
+    // down to plain HTTP.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("requests"); // requests the TLS server saw
+        QTest::newRow("one hop on the same host") << "/chain/1" << "complete:end" << 2;
+        QTest::newRow("five hops") << "/chain/5" << "complete:end" << 6;
+        QTest::newRow("a sixth hop fails") << "/chain/6" << "error" << 6;
+        QTest::newRow("to itself") << "/loop" << "error" << 1;
+        QTest::newRow("a loop of two") << "/ping" << "error" << 2;
+        QTest::newRow("down to plain http") << "/down" << "error" << 1;
+    }
+    void redirects()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QFETCH(int, requests);
+        FakeHttpServer plain;
+        plain.setHandler([](const FakeRequest&) { return FakeReply{200, "plain"}; });
+        QVERIFY(plain.start());
+        FakeHttpServer server;
+        const QByteArray plainUrl = "http://" + plain.hostAndPort().toLatin1() + "/x";
+        server.setHandler([plainUrl](const FakeRequest& r) {
+            FakeReply moved{302, "moved"};
+            if (r.path.startsWith("/chain/")) {
+                const int left = r.path.mid(7).toInt();
+                if (left == 0)
+                    return FakeReply{200, "end"};
+                moved.location = "/chain/" + QByteArray::number(left - 1);
+            } else if (r.path == "/loop") {
+                moved.location = "/loop";
+            } else if (r.path == "/ping") {
+                moved.location = "/pong";
+            } else if (r.path == "/pong") {
+                moved.location = "/ping";
+            } else {
+                moved.location = plainUrl;
+            }
+            return moved;
+        });
+        QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
+        UrlLoader loader;
+        const QString url = "https://" + server.hostAndPort() + path;
+        QCOMPARE(outcome(loader, url), expected);
+        QCOMPARE(server.requestLines().size(), requests);
+        QVERIFY(plain.requestLines().isEmpty());
+    }
+
+    void plainHttpMayMoveUpToHttps()
+    {
+        FakeHttpServer secure;
+        secure.setHandler([](const FakeRequest&) { return FakeReply{200, "secure"}; });
+        QVERIFY(secure.start(m_ca.certFile(), m_ca.keyFile()));
+        FakeHttpServer plain;
+        const QByteArray target = "https://" + secure.hostAndPort().toLatin1() + "/v";
+        plain.setHandler([target](const FakeRequest&) { return FakeReply{302, "", "text/plain", target}; });
+        QVERIFY(plain.start());
+        UrlLoader loader;
+        QCOMPARE(outcome(loader, "http://" + plain.hostAndPort() + "/v"), QString("complete:secure"));
+    }
+
     void severalInFlightEachGetsItsOwnReply()
     {
         FakeHttpServer server;

@@ -16,14 +16,34 @@ class tst_RoomDispatcher : public QObject {
 private slots:
     void tableHoldsTheServersCommands()
     {
+        // Every command the server sends and its handler, in the order they are compared.
+        const QList<std::pair<QString, QString>> expected = {
+            {"INROOM", "InRoomBack"}, {"TESTVIDEO", "OnTestVideo"}, {"TESTVIDEOERROR", "OnTestVideoError"},
+            {"TESTVIDEOEND", "OnTestVideoEnd"}, {"READY", "OnReadyBack"}, {"QILI", "OnQiLiBack"},
+            {"READYERROR", "OnReadyError"}, {"USERCOME", "OnUserCome"}, {"USERLEFT", "OnUserLeft"},
+            {"PUBLICMESSAGE", "OnPublicMessage"}, {"KICK", "OnKick"}, {"DROP", "OnDrop"},
+            {"OUTMASTER", "OnOutMaster"}, {"KICKMASTER", "OnKickMaster"}, {"QIANGWEI", "OnQiangWei"},
+            {"TEAMMESSAGE", "OnTeamMessage"}, {"QINGLVMESSAGE", "OnQingLvMessage"}, {"START", "OnStart"},
+            {"STARTERROR", "OnStartError"}, {"ACTION", "OnAction"}, {"ACTION_BACK", "OnActionBack"},
+            {"ACTIONBEGIN", "OnActionBegin"}, {"ACTIONEND", "OnActionEnd"}, {"FAYANBEGIN", "OnFaYanBegin"},
+            {"VOTE", "OnVote"}, {"JINGZHANGBEGIN", "OnJingZhangBegin"}, {"JINGZHANGEND", "OnJingZhangEnd"},
+            {"VOTEBEGIN", "OnVoteBegin"}, {"VOTEEND", "OnVoteEnd"}, {"GAMEEND", "OnGameEnd"},
+            {"JINGZHANG", "OnJingZhang"}, {"LIEREN", "OnLieRen"}, {"TOUXIANG", "OnTouXiang"},
+            {"HHTOUXIANG", "OnHHTouXiang"}, {"ALLTOUXIANG", "OnAllTouXiang"}, {"GIFT", "OnGift"},
+            {"GIFTRESULT", "OnGiftResult"}, {"ACTIONYIYAN", "StartYiYan"}, {"VOTEYIYAN", "StartYiYan"},
+            {"TUOGUAN", "OnTuoGuan"}, {"AUTOOUT", "OnAutoOut"}, {"YESNO", "OnYesNo"}, {"TIAOXI", "OnTiaoXi"},
+            {"TIAOXILOSE", "OnTiaoXiLose"}, {"QIUAI", "OnQiuAi"}, {"QIUAILOSE", "OnQiuAiLose"},
+            {"QIUAIJUJUE", "OnQiuAiJuJue"}, {"QIUAIJIESHOU", "OnQiuAiJieShou"}, {"YOUDAOZEI", "OnYouDaoZei"},
+            {"DZSF", "OnDaoZeiShenFen"}, {"YUREN", "OnYuRen"}, {"KOUFEN", "OnKouFen"},
+            {"GAOSENGSI", "OnGaoSengSi"}, {"QINGCHISI", "OnQingChiSi"}, {"MENGZHONGRENSI", "OnMengZhongRenSi"},
+            {"JICHENG", "OnPuRenJiCheng"}, {"ZIBAO_BACK", "OnZiBaoBack"}, {"ZIBAO", "OnZiBao"},
+        };
         const auto& table = RoomDispatcher::commands();
-        QCOMPARE(table.size(), 58);
-        QSet<QString> names;
-        for (const auto& c : table)
-            names.insert(QString::fromLatin1(c.name));
-        QCOMPARE(names.size(), 58);
-        QCOMPARE(QString::fromLatin1(table.first().name), QStringLiteral("INROOM"));
-        QCOMPARE(QString::fromLatin1(table.last().name), QStringLiteral("ZIBAO"));
+        QCOMPARE(table.size(), expected.size());
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            QCOMPARE(QString::fromLatin1(table[i].name), expected[i].first);
+            QCOMPARE(QString::fromLatin1(table[i].handler), expected[i].second);
+        }
         QStringList withoutData;
         for (const auto& c : table)
             if (!c.takesData)

@@ -22,6 +22,8 @@
 #include "platform/Loose.h"
 #include "app/MyLabel.h"
 #include "room/RoomRecord.h"
+#include "room/RoomControls.h"
+#include "room/RoomState.h"
 #include "room/roomphone.h"
 #include "skins/SkinButton.h"
 #include "skins/SkinList.h"
@@ -109,7 +111,88 @@ private slots:
         Global::tearDown();
     }
 
+    // A new player on the local backend: registers "newbie", signs in with it, enters demo
+    // room 1 and sits down as himself.
+    void newPlayerRegistersAndSits()
+    {
+        TestCa ca;
+        QVERIFY(ca.ok());
+        FakeWebService web;
+        DemoAccounts accounts;
+        DemoLobby::install(web);
+        DemoRegistration::install(web, accounts);
+        DemoSignIn::install(web, accounts);
+        QVERIFY(web.start(ca.certFile(), ca.keyFile()));
+        DemoRoom room(1, QString());
+        room.setAccounts(&accounts);
+        if (!room.start())
+            QSKIP("the demo room's port is taken on this machine");
+
+        QTemporaryDir data;
+        AppConfig config;
+        config.webHost = web.host();
+        config.downloadHost = "127.0.0.1:9";
+        config.extraCaFile = ca.caFile();
+        config.dataDir = data.path();
+        AppConfig::setCurrent(config);
+
+        Device device;
+        quorvel app(&device);
+        app.setFixedSize(640, 960);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowActive(&app));
+        QSignalSpy started(&app, &quorvel::started);
+        app.start();
+        QVERIFY(started.wait(5000));
+        views::main* view = app.firstView();
+        tap(view->loginScreen()->btnReg());
+        QWidget* form = view->regview();
+        QVERIFY(form->isAncestorOf(view->childAt(view->rect().center())));
+        const std::pair<const char*, const char*> fields[] = {
+            {"txtAccount", "newbie"}, {"txtNickName", "新来的"}, {"txtPassword", "abc123"}, {"txtPassword1", "abc123"},
+            {"txtQQ", "12345"},       {"txtEmail", "newbie@example.com"}, {"txtTel", "13800000000"}};
+        for (const auto& [name, text] : fields) {
+            auto* input = form->findChild<QLineEdit*>(name);
+            QTest::mouseClick(input, Qt::LeftButton);
+            QTRY_VERIFY(input->hasFocus());
+            QInputMethodEvent typed;
+            typed.setCommitString(QString::fromUtf8(text));
+            QCoreApplication::sendEvent(input, &typed);
+        }
+        tap(form->findChild<SkinButton*>("btnreg"));
+        QTRY_VERIFY_WITH_TIMEOUT(accounts.hasAccount("newbie"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 20000);
+        QVERIFY(view->loginview()->isAncestorOf(view->childAt(view->rect().center())));
+
+        login* signIn = view->loginScreen();
+        signIn->txtun()->clear();
+        QTest::keyClicks(signIn->txtun(), "newbie");
+        QTest::keyClicks(signIn->txtpwd(), "abc123");
+        tap(signIn->btnLogin());
+        QTRY_VERIFY_WITH_TIMEOUT(view->homeview()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->lobbyScreen()->rooms().isEmpty(), 20000);
+        int row = -1;
+        const auto rooms = view->lobbyScreen()->rooms();
+        for (int i = 0; i < rooms.size(); ++i)
+            if (Loose::asText(rooms[i]->value("ID")) == "1")
+                row = i;
+        QVERIFY(row >= 0);
+        tap(view->lobbyScreen()->roomgroup()->itemWidget(row));
+        auto* table = qobject_cast<roomphone*>(view->roomview());
+        QTRY_VERIFY_WITH_TIMEOUT(table->isVisible() && !table->state().roomusers.isEmpty(), 20000);
+        QCOMPARE(Loose::asInt(table->state().UserInfo->value("UserID")), 10002);
+        QTRY_VERIFY_WITH_TIMEOUT(table->controls().btnReady->isVisible(), 20000);
+        tap(table->controls().btnReady);
+        QTRY_VERIFY_WITH_TIMEOUT(RoomState::position(*table->state().UserInfo) > 0, 20000);
+        QTest::qWait(300);
+        save(app, "newbie-seated");
+
+        GlobalObject::tearDown();
+        Global::tearDown();
+    }
+
 private:
+    static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
     static void save(QWidget& window, const char* name)
     {
         window.grab().save(QDir::temp().filePath(QString("quorvel-journey-%1.png").arg(name)));

@@ -3,6 +3,10 @@
 #include <QPixmap>
 #include <QTest>
 
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "skins/PictureSkin.h"
 #include "skins/SkinRegistry.h"
 
 namespace {
@@ -100,6 +104,39 @@ private slots:
         const QImage b(on);
         QCOMPARE(a.size(), b.size());
         QVERIFY(a != b);
+    }
+
+    // A skin picture is drawn as its bitmap, without smoothing: a 2×2 checker stretched over a
+    // large button, or fitted into a box, shows its two colours and nothing in between.
+    void picturesAreDrawnWithoutSmoothing_data()
+    {
+        QTest::addColumn<int>("fit");
+        QTest::newRow("stretched") << int(PictureLook::Fit::Stretch);
+        QTest::newRow("in a box") << int(PictureLook::Fit::Box);
+    }
+    void picturesAreDrawnWithoutSmoothing()
+    {
+        QFETCH(int, fit);
+        QTemporaryDir dir;
+        QImage checker(2, 2, QImage::Format_RGB32);
+        checker.setPixel(0, 0, qRgb(255, 0, 0));
+        checker.setPixel(1, 1, qRgb(255, 0, 0));
+        checker.setPixel(1, 0, qRgb(0, 0, 255));
+        checker.setPixel(0, 1, qRgb(0, 0, 255));
+        const QString file = dir.filePath("checker.png");
+        QVERIFY(checker.save(file));
+        PictureLook look;
+        look.picture = file;
+        look.fit = PictureLook::Fit(fit);
+        look.box = QSizeF(160, 160);
+        PictureSkin skin("MainButton", look);
+        skin.resize(160, 160);
+        const QImage drawn = skin.grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 20; y < 140; ++y)
+            for (int x = 20; x < 140; ++x)
+                colours.insert(drawn.pixel(x, y) & 0xFFFFFF);
+        QCOMPARE(colours, (QSet<QRgb>{0xFF0000, 0x0000FF}));
     }
 };
 

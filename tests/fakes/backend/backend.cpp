@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     // A demo room server for each room of the demo lobby; room 3 asks for the password "888".
     for (int id = 1; id <= 6; ++id) {
         auto* room = new DemoRoom(id, id == 3 ? QStringLiteral("888") : QString(), &app);
+        room->setAccounts(&accounts);
         if (!room->start())
             QTextStream(stderr) << "could not listen for demo room " << id << "\n";
     }
