@@ -16,7 +16,6 @@ QJsonObject seat(int userId, int position, const QString& nick, bool male, bool 
                        {"DiSanFang", false}, {"CH", false}, {"TX", false}, {"QA", false}, {"User", profile}};
 }
 
-
 } // namespace
 
 DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
