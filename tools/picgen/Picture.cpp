@@ -6,7 +6,9 @@ std::vector<Picture>& Picture::all()
     return pictures;
 }
 
-Picture::Add::Add(std::initializer_list<Picture> pictures)
+Picture::Add::Add(std::initializer_list<Picture> pictures) : Add(std::vector<Picture>(pictures)) {}
+
+Picture::Add::Add(const std::vector<Picture>& pictures)
 {
     for (const Picture& p : pictures)
         all().push_back(p);

@@ -15,5 +15,6 @@ struct Picture {
     static std::vector<Picture>& all();
     struct Add {
         Add(std::initializer_list<Picture> pictures);
+        explicit Add(const std::vector<Picture>& pictures);
     };
 };
