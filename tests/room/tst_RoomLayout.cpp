@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "RoomScreenFixture.h"
+#include "app/AppStyle.h"
 #include "app/Size.h"
 #include "room/RoomPanelHandlers.h"
 
@@ -36,6 +37,9 @@ class tst_RoomLayout : public QObject {
     Q_OBJECT
 
 private slots:
+    // The pictures below show the screen as the program draws it: its font and style rules.
+    void initTestCase() { QVERIFY(AppStyle::install()); }
+
     void ringFitsTheScreen_data()
     {
         QTest::addColumn<int>("width");
