@@ -1,6 +1,5 @@
 #include "app/GlobalObject.h"
 
-#include <QDomDocument>
 #include <QObject>
 
 #include "app/AppConfig.h"
@@ -10,6 +9,8 @@
 #include "app/UserDocument.h"
 #include "platform/LazyInstance.h"
 #include "platform/SharedObject.h"
+#include "platform/XmlDocument.h"
+#include "platform/XmlElement.h"
 
 namespace {
 
@@ -95,19 +96,19 @@ void GlobalObject::setCTK(const QString& value)
 
 bool GlobalObject::UpdateUserInfo(const QString& text)
 {
-    QDomDocument doc;
-    if (!doc.setContent(text))
+    const std::optional<XmlDocument> doc = XmlDocument::parse(text);
+    if (!doc)
         return false;
-    UserDocument::read(doc.documentElement());
+    UserDocument::read(doc->root());
     return true;
 }
 
 bool GlobalObject::IsUserDocument(const QString& text)
 {
-    QDomDocument doc;
-    if (!doc.setContent(text))
+    const std::optional<XmlDocument> doc = XmlDocument::parse(text);
+    if (!doc)
         return false;
-    const QDomElement root = doc.documentElement();
+    const XmlElement root = doc->root();
     return !root.firstChildElement(QStringLiteral("UserKey")).isNull()
         && !root.firstChildElement(QStringLiteral("Detail"))
                 .firstChildElement(QStringLiteral("NewDataSet"))

@@ -1,15 +1,14 @@
 #include "app/UserDocument.h"
 
-#include <QDomElement>
-
 #include "app/GlobalObject.h"
 #include "app/User.h"
 #include "platform/Loose.h"
+#include "platform/XmlElement.h"
 
 namespace {
 
 // An element's text without surrounding white space; a missing element reads as empty.
-QString textOf(const QDomElement& parent, const char* name)
+QString textOf(const XmlElement& parent, const char* name)
 {
     const QString text = parent.firstChildElement(QString::fromLatin1(name)).text().trimmed();
     return text.isNull() ? QStringLiteral("") : text;
@@ -45,12 +44,12 @@ const Column rowColumns[] = {
 
 } // namespace
 
-void UserDocument::read(const QDomElement& root)
+void UserDocument::read(const XmlElement& root)
 {
     User* user = GlobalObject::LoginUser();
     GlobalObject::setUserKey(textOf(root, "UserKey"));
 
-    const QDomElement row = root.firstChildElement(QStringLiteral("Detail"))
+    const XmlElement row = root.firstChildElement(QStringLiteral("Detail"))
                                 .firstChildElement(QStringLiteral("NewDataSet"))
                                 .firstChildElement(QStringLiteral("ds"));
     for (const Column& column : rowColumns) {

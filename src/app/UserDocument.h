@@ -1,10 +1,10 @@
 #pragma once
 
-class QDomElement;
+class XmlElement;
 
 // Reads the web service's user document (sign-in and refresh replies) into the sign-in state:
 // the user key, the signed-in user's fields, the channel hosts, the address and the pass card.
 class UserDocument {
 public:
-    static void read(const QDomElement& root);
+    static void read(const XmlElement& root);
 };

@@ -46,6 +46,10 @@ void FriendInvitations::received(const QString& inviterNick, const QString& room
     const bool refused = UserSettings::JuJueYaoQing();
     if (refused || !GlobalObject::AcceptYaoQing())
         return;
+    // A room record that cannot be read (too long, too deep, not markup) could never be joined:
+    // no question is asked about it.
+    if (!InvitationRoom::take(roomXml))
+        return;
     const QString roomName = InvitationRoom::roomName(roomXml);
     const DaLaBaServerClass::Hooks& hooks = m_channel->hooks();
     if (!hooks.ask)

@@ -1,8 +1,8 @@
 #include "channels/InvitationRoom.h"
 
-#include <QDomDocument>
-
 #include "platform/Loose.h"
+#include "platform/XmlDocument.h"
+#include "platform/XmlElement.h"
 
 namespace {
 
@@ -27,20 +27,27 @@ QString InvitationRoom::write(const QJsonObject& room)
     return xml + QStringLiteral("</ds>");
 }
 
+std::optional<XmlDocument> InvitationRoom::parse(const QString& xml)
+{
+    // Another player wrote this text: a room record is a few hundred bytes and three levels
+    // deep, so anything much longer or deeper is not one.
+    return XmlDocument::parse(xml, MaxChars, MaxDepth);
+}
+
 QString InvitationRoom::roomName(const QString& xml)
 {
-    QDomDocument doc;
-    if (!doc.setContent(xml))
+    const std::optional<XmlDocument> doc = parse(xml);
+    if (!doc)
         return QString();
-    return doc.documentElement().firstChildElement(QStringLiteral("RoomName")).text();
+    return doc->root().firstChildElement(QStringLiteral("RoomName")).text();
 }
 
 std::optional<InvitationRoom::Taken> InvitationRoom::take(const QString& xml)
 {
-    QDomDocument doc;
-    if (!doc.setContent(xml))
+    const std::optional<XmlDocument> doc = parse(xml);
+    if (!doc)
         return std::nullopt;
-    const QDomElement ds = doc.documentElement();
+    const XmlElement ds = doc->root();
     bool ok = false;
     Taken taken;
     taken.roomId = ds.firstChildElement(QStringLiteral("ID")).text().trimmed().toInt(&ok);
@@ -52,14 +59,14 @@ std::optional<InvitationRoom::Taken> InvitationRoom::take(const QString& xml)
 
 std::optional<QJsonObject> InvitationRoom::firstRow(const QString& reply)
 {
-    QDomDocument doc;
-    if (!doc.setContent(reply))
+    const std::optional<XmlDocument> doc = XmlDocument::parse(reply);
+    if (!doc)
         return std::nullopt;
-    const QDomElement row = doc.elementsByTagName(QStringLiteral("ds")).item(0).toElement();
+    const XmlElement row = doc->firstElementByTagName(QStringLiteral("ds"));
     if (row.isNull())
         return std::nullopt;
     QJsonObject columns;
-    for (QDomElement e = row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (XmlElement e = row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         columns.insert(e.tagName(), e.text());
     return columns;
 }

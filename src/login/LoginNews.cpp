@@ -1,6 +1,5 @@
 #include "login/LoginNews.h"
 
-#include <QDomDocument>
 #include <QPointer>
 
 #include "app/Global.h"
@@ -8,6 +7,8 @@
 #include "app/MyLabel.h"
 #include "platform/Browser.h"
 #include "platform/Timer.h"
+#include "platform/XmlDocument.h"
+#include "platform/XmlElement.h"
 
 LoginNews::LoginNews(MyLabel* newslabel, QObject* parent)
     : QObject(parent)
@@ -30,12 +31,10 @@ void LoginNews::gettopnote(const QString& reply)
     m_newslist = QList<Item>();
     if (reply.isEmpty())
         return;
-    QDomDocument doc;
-    if (!doc.setContent(reply))
+    const std::optional<XmlDocument> doc = XmlDocument::parse(reply);
+    if (!doc)
         return;
-    const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("msg"));
-    for (int i = 0; i < rows.size(); ++i) {
-        const QDomElement row = rows.at(i).toElement();
+    for (const XmlElement& row : doc->elementsByTagName(QStringLiteral("msg"))) {
         m_newslist->append({row.firstChildElement(QStringLiteral("id")).text().trimmed(),
                             row.firstChildElement(QStringLiteral("title")).text().trimmed(),
                             row.firstChildElement(QStringLiteral("adtime")).text().trimmed()});

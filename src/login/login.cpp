@@ -1,7 +1,6 @@
 #include "login/login.h"
 
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -22,6 +21,8 @@
 #include "platform/Loose.h"
 #include "platform/SecretStore.h"
 #include "platform/SharedObject.h"
+#include "platform/XmlDocument.h"
+#include "platform/XmlElement.h"
 #include "room/RoomRowReader.h"
 #include "skins/SkinCheckBox.h"
 
@@ -285,9 +286,8 @@ void login::InMyRoomBack(const QString& reply)
         goToLobby();
         return;
     }
-    QDomDocument doc;
-    const QDomElement row = doc.setContent(reply) ? doc.elementsByTagName(QStringLiteral("ds")).at(0).toElement()
-                                                  : QDomElement();
+    const std::optional<XmlDocument> doc = XmlDocument::parse(reply);
+    const XmlElement row = doc ? doc->firstElementByTagName(QStringLiteral("ds")) : XmlElement();
     if (row.isNull()) {
         goToLobby();
         return;

@@ -58,14 +58,40 @@ AmfValue AmfValue::byteArray(const QByteArray& bytes)
 
 AmfValue AmfValue::array(std::vector<AmfValue> items)
 {
-    return make(Type::Array, &AmfValue::m_items, std::move(items));
+    AmfValue v(Type::Array);
+    for (AmfValue& item : items)
+        v.append(item);
+    return v;
 }
 
 AmfValue AmfValue::object(std::vector<Property> properties, const QString& className)
 {
-    AmfValue v = make(Type::Object, &AmfValue::m_properties, std::move(properties));
+    AmfValue v(Type::Object);
     v.m_text = className;
+    for (const Property& p : properties)
+        v.setProperty(p.first, p.second);
     return v;
+}
+
+AmfValue::Members& AmfValue::ownMembers()
+{
+    if (!m_members)
+        m_members = std::make_shared<Members>();
+    else if (m_members.use_count() > 1)
+        m_members = std::make_shared<Members>(*m_members);
+    return *m_members;
+}
+
+const std::vector<AmfValue>& AmfValue::items() const
+{
+    static const std::vector<AmfValue> none;
+    return m_members ? m_members->items : none;
+}
+
+const std::vector<AmfValue::Property>& AmfValue::properties() const
+{
+    static const std::vector<Property> none;
+    return m_members ? m_members->properties : none;
 }
 
 AmfValue AmfValue::fromVariant(const QVariant& value)
@@ -163,10 +189,10 @@ QString AmfValue::toString() const
     case Type::Xml:
         return m_text;
     case Type::Date:
-        return QDateTime::fromMSecsSinceEpoch(qint64(m_number), Qt::UTC).toString(Qt::ISODateWithMs);
+        return QDateTime::fromMSecsSinceEpoch(Loose::saturateToInt64(m_number), Qt::UTC).toString(Qt::ISODateWithMs);
     case Type::Array: {
         QStringList parts;
-        for (const AmfValue& item : m_items)
+        for (const AmfValue& item : items())
             parts << item.toString();
         return parts.join(QLatin1Char(','));
     }
@@ -180,10 +206,7 @@ QString AmfValue::toString() const
 
 qsizetype AmfValue::indexOf(const QString& key) const
 {
-    for (qsizetype i = 0; i < qsizetype(m_properties.size()); ++i)
-        if (m_properties[i].first == key)
-            return i;
-    return -1;
+    return m_members ? m_members->index.value(key, -1) : -1;
 }
 
 bool AmfValue::has(const QString& key) const
@@ -194,21 +217,31 @@ bool AmfValue::has(const QString& key) const
 AmfValue AmfValue::property(const QString& key) const
 {
     const qsizetype i = indexOf(key);
-    return i < 0 ? AmfValue() : m_properties[i].second;
+    return i < 0 ? AmfValue() : m_members->properties[i].second;
 }
 
 void AmfValue::setProperty(const QString& key, const AmfValue& value)
 {
-    const qsizetype i = indexOf(key);
-    if (i < 0)
-        m_properties.emplace_back(key, value);
-    else
-        m_properties[i].second = value;
+    // Taken first: `value` may be a copy that shares these very members.
+    const AmfValue kept = value;
+    Members& m = ownMembers();
+    const qsizetype i = m.index.value(key, -1);
+    if (i < 0) {
+        m.index.insert(key, qsizetype(m.properties.size()));
+        m.properties.emplace_back(key, kept);
+    } else {
+        m.weight -= m.properties[i].second.weight();
+        m.properties[i].second = kept;
+    }
+    m.weight += kept.weight();
 }
 
 void AmfValue::append(const AmfValue& value)
 {
-    m_items.push_back(value);
+    const AmfValue kept = value;
+    Members& m = ownMembers();
+    m.items.push_back(kept);
+    m.weight += kept.weight();
 }
 
 QVariant AmfValue::toVariant() const
@@ -227,22 +260,23 @@ QVariant AmfValue::toVariant() const
     case Type::Xml:
         return m_text;
     case Type::Date:
-        return QDateTime::fromMSecsSinceEpoch(qint64(m_number), Qt::UTC);
+        return QDateTime::fromMSecsSinceEpoch(Loose::saturateToInt64(m_number), Qt::UTC);
     case Type::ByteArray:
         return m_bytes;
     case Type::Array:
-        if (m_properties.empty()) {
+        if (properties().empty()) {
             QVariantList list;
-            for (const AmfValue& item : m_items)
+            for (const AmfValue& item : items())
                 list << item.toVariant();
             return list;
         }
         [[fallthrough]];
     case Type::Object: {
         QVariantMap map;
-        for (qsizetype i = 0; i < qsizetype(m_items.size()); ++i)
-            map.insert(QString::number(i), m_items[i].toVariant());
-        for (const Property& p : m_properties)
+        const std::vector<AmfValue>& list = items();
+        for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
+            map.insert(QString::number(i), list[i].toVariant());
+        for (const Property& p : properties())
             map.insert(p.first, p.second.toVariant());
         return map;
     }
@@ -252,12 +286,7 @@ QVariant AmfValue::toVariant() const
 
 qsizetype AmfValue::weight() const
 {
-    qsizetype total = 1;
-    for (const AmfValue& item : m_items)
-        total += item.weight();
-    for (const Property& p : m_properties)
-        total += p.second.weight();
-    return total;
+    return m_members ? m_members->weight : 1;
 }
 
 bool AmfValue::operator==(const AmfValue& other) const
@@ -281,7 +310,8 @@ bool AmfValue::operator==(const AmfValue& other) const
         return m_bytes == other.m_bytes;
     case Type::Array:
     case Type::Object:
-        return m_text == other.m_text && m_items == other.m_items && m_properties == other.m_properties;
+        return m_text == other.m_text
+            && (m_members == other.m_members || (items() == other.items() && properties() == other.properties()));
     }
     return false;
 }

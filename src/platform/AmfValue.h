@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
-// One value of the Action Message Format, as both AMF0 and AMF3 carry it. Containers own their
-// members by value; a decoded reference becomes a copy of what it referred to.
+// One value of the Action Message Format, as both AMF0 and AMF3 carry it. A container's members
+// are shared between copies until one of them changes (copy on write), so a decoded reference,
+// the reference table and the parent all hold one set of members, and copying any value costs
+// the same. Named members are found through a hash, not by walking them.
 class AmfValue {
 public:
     enum class Type { Undefined, Null, Boolean, Integer, Number, String, Date, Xml, Array, Object, ByteArray };
@@ -44,9 +48,9 @@ public:
     QString className() const { return m_text; }
 
     // Dense items of an array.
-    const std::vector<AmfValue>& items() const { return m_items; }
+    const std::vector<AmfValue>& items() const;
     // Named members of an object, or the named part of an array, in order.
-    const std::vector<Property>& properties() const { return m_properties; }
+    const std::vector<Property>& properties() const;
     bool has(const QString& key) const;
     // Undefined when absent.
     AmfValue property(const QString& key) const;
@@ -55,7 +59,9 @@ public:
 
     // Values with their members; used where a caller wants plain Qt data.
     QVariant toVariant() const;
-    // How many values this one holds, itself included: the decoders' size budget.
+    // How many values this one holds, itself included, counting a shared member once per place
+    // it appears: the decoders' size budget. Kept up to date as members are added, so asking
+    // costs nothing.
     qsizetype weight() const;
 
     bool operator==(const AmfValue& other) const;
@@ -69,13 +75,21 @@ private:
     // Where `key` stands among the named members, or -1.
     qsizetype indexOf(const QString& key) const;
 
+    struct Members {
+        std::vector<AmfValue> items;
+        std::vector<Property> properties;
+        QHash<QString, qsizetype> index;  // name → place in `properties`
+        qsizetype weight = 1;
+    };
+    // The members, made this value's own first when another value shares them.
+    Members& ownMembers();
+
     Type m_type = Type::Undefined;
     bool m_bool = false;
     double m_number = 0;
     QString m_text;  // string, XML, or an object's class name
     QByteArray m_bytes;
-    std::vector<AmfValue> m_items;
-    std::vector<Property> m_properties;
+    std::shared_ptr<Members> m_members;  // containers only; null means none yet
 };
 
 using AmfList = std::vector<AmfValue>;

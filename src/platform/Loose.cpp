@@ -20,6 +20,29 @@ int toInt32(double value)
     return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(positive)));
 }
 
+qint64 saturateToInt64(double value, qint64 nanValue)
+{
+    if (std::isnan(value))
+        return nanValue;
+    // 2^63 is exact as a double; anything at or past it (or below -2^63) clamps.
+    constexpr double Limit = 9223372036854775808.0;
+    if (value >= Limit)
+        return std::numeric_limits<qint64>::max();
+    if (value < -Limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+std::optional<qint64> exactInteger(double value, qint64 min, qint64 max)
+{
+    if (!std::isfinite(value) || value != std::trunc(value) || std::fabs(value) >= 9223372036854775808.0)
+        return std::nullopt;
+    const qint64 whole = saturateToInt64(value);
+    if (whole < min || whole > max)
+        return std::nullopt;
+    return whole;
+}
+
 double textToNumber(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -45,8 +68,12 @@ QString numberToText(double value)
         return QStringLiteral("NaN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == std::trunc(value) && std::fabs(value) < 1e21)
+    // Whole numbers below 1e21 in plain digits, as the runtime writes them; past 2^63 they no
+    // longer fit a 64-bit integer, so they are written from the double itself.
+    if (value == std::trunc(value) && std::fabs(value) < 9.2e18)
         return QString::number(static_cast<qlonglong>(value));
+    if (value == std::trunc(value) && std::fabs(value) < 1e21)
+        return QString::number(value, 'f', 0);
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 

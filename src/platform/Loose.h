@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QJsonValue>
 #include <QString>
 
@@ -10,6 +12,13 @@ namespace Loose {
 
 // ECMAScript ToInt32: truncates toward zero and wraps into 32 bits; NaN and infinities give 0.
 int toInt32(double value);
+
+// A whole number of milliseconds, a transaction number or an id taken from a double from the
+// wire: truncated toward zero and clamped into the type's range; NaN gives `nanValue`. Never the
+// undefined behaviour of a plain cast of an out-of-range double.
+qint64 saturateToInt64(double value, qint64 nanValue = 0);
+// The exact whole number in [min, max] that `value` holds, or nothing (fractions, NaN, range).
+std::optional<qint64> exactInteger(double value, qint64 min, qint64 max);
 
 // A number read from text the way the runtime's Number() does: leading and trailing white space
 // ignored, empty text 0, anything unreadable NaN.

@@ -1,9 +1,12 @@
 #include "platform/NetConnection.h"
 
+#include <limits>
+
 #include <QTcpSocket>
 
 #include "platform/Amf0Reader.h"
 #include "platform/Amf0Writer.h"
+#include "platform/Loose.h"
 #include "platform/NetStream.h"
 #include "platform/RtmpChunkReader.h"
 #include "platform/RtmpChunkWriter.h"
@@ -258,7 +261,7 @@ void NetConnection::call(const QString& command, const std::optional<Responder>&
 
 void NetConnection::expectResult(double transaction, const Responder& responder)
 {
-    m_pending.insert(qint64(transaction), responder);
+    m_pending.insert(Loose::saturateToInt64(transaction), responder);
 }
 
 void NetConnection::attachStream(quint32 streamId, NetStream* stream)
@@ -334,7 +337,9 @@ void NetConnection::handleCommand(const RtmpMessage& message)
     if (m_state != State::Connected)
         return;
     if (name == QLatin1String("_result") || name == QLatin1String("_error")) {
-        const auto it = m_pending.find(qint64(transaction));
+        // Our transaction numbers are small whole numbers; a fraction, NaN or 1e300 answers none.
+        const std::optional<qint64> number = Loose::exactInteger(transaction, 1, std::numeric_limits<qint64>::max());
+        const auto it = number ? m_pending.find(*number) : m_pending.end();
         if (it == m_pending.end())
             return;
         const Responder responder = it.value();

@@ -1,6 +1,9 @@
 #include "platform/NetStream.h"
 
+#include <limits>
+
 #include "platform/ByteCursor.h"
+#include "platform/Loose.h"
 #include "platform/Microphone.h"
 #include "platform/NetConnection.h"
 
@@ -18,7 +21,16 @@ NetStream::NetStream(NetConnection* connection, QObject* parent)
                                               [self](const AmfValue& id) {
                                                   if (!self || !self->m_connection)
                                                       return;
-                                                  self->m_streamId = quint32(id.toNumber());
+                                                  // Stream ids are whole numbers from 1; anything
+                                                  // else fails the stream as an error would.
+                                                  const auto streamId = Loose::exactInteger(
+                                                      id.toNumber(), 1, std::numeric_limits<quint32>::max());
+                                                  if (!streamId) {
+                                                      self->m_failed = true;
+                                                      self->m_waiting.clear();
+                                                      return;
+                                                  }
+                                                  self->m_streamId = quint32(*streamId);
                                                   self->m_connection->attachStream(self->m_streamId, self);
                                                   const auto steps = std::exchange(self->m_waiting, {});
                                                   for (const auto& step : steps)

@@ -1,5 +1,8 @@
 #include "platform/RtmpChunkReader.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/ByteCursor.h"
 
 namespace {
@@ -50,14 +53,54 @@ void RtmpChunkReader::setError(const QString& why)
 
 std::optional<RtmpMessage> RtmpChunkReader::next()
 {
-    RtmpMessage message;
     for (;;) {
-        const int r = readChunk(message);
-        if (r == 1)
+        if (!m_ready.empty()) {
+            RtmpMessage message = std::move(m_ready.front());
+            m_ready.pop_front();
             return message;
+        }
+        RtmpMessage message;
+        const int r = readChunk(message);
         if (r <= 0)
             return std::nullopt;
+        if (r != 1)
+            continue;
+        if (message.typeId != RtmpMessage::Aggregate)
+            return message;
+        if (auto parts = splitAggregate(message))
+            for (RtmpMessage& part : *parts)
+                m_ready.push_back(std::move(part));
     }
+}
+
+std::optional<std::vector<RtmpMessage>> RtmpChunkReader::splitAggregate(const RtmpMessage& aggregate)
+{
+    std::vector<RtmpMessage> parts;
+    ByteCursor in{QByteArrayView(aggregate.payload)};
+    quint32 first = 0;
+    while (!in.atEnd()) {
+        const quint8 type = in.u8();
+        const quint32 size = in.u24();
+        const quint32 time = in.u24() | (quint32(in.u8()) << 24);
+        in.u24();  // the part's own stream id: the aggregate's stream is the one it plays on
+        if (in.failed() || size > quint32(in.remaining()))
+            return std::nullopt;
+        RtmpMessage part;
+        part.chunkStreamId = aggregate.chunkStreamId;
+        part.streamId = aggregate.streamId;
+        part.typeId = type;
+        part.payload = in.take(size);
+        const quint32 backPointer = in.u32();
+        if (in.failed() || backPointer != size + 11)
+            return std::nullopt;
+        if (parts.empty())
+            first = time;
+        part.timestamp = aggregate.timestamp + (time - first);
+        // An aggregate inside an aggregate is not something a server sends; it is not unpacked.
+        if (type != RtmpMessage::Aggregate)
+            parts.push_back(std::move(part));
+    }
+    return parts;
 }
 
 int RtmpChunkReader::readChunk(RtmpMessage& out)
@@ -77,17 +120,20 @@ int RtmpChunkReader::readChunk(RtmpMessage& out)
     if (in.failed())
         return 0;
 
-    auto found = m_streams.constFind(csid);
-    if (found == m_streams.constEnd() && format != 0) {
+    const auto found = m_streams.constFind(csid);
+    const bool known = found != m_streams.constEnd();
+    if (!known && format != 0) {
         setError(QStringLiteral("chunk stream %1 continues without a first header").arg(csid));
         return -1;
     }
-    if (found == m_streams.constEnd() && m_streams.size() >= MaxChunkStreams) {
+    if (!known && m_streams.size() >= MaxChunkStreams) {
         setError(QStringLiteral("too many chunk streams"));
         return -1;
     }
-    Stream s = found == m_streams.constEnd() ? Stream() : *found;
-    if (format < 3 && s.started) {
+    const bool started = known && found->started;
+    // Only the header is copied here; the bytes gathered so far stay where they are.
+    Header h = known ? found->header : Header();
+    if (format < 3 && started) {
         setError(QStringLiteral("new message on chunk stream %1 before the last one ended").arg(csid));
         return -1;
     }
@@ -95,56 +141,55 @@ int RtmpChunkReader::readChunk(RtmpMessage& out)
     if (format <= 2)
         field = in.u24();
     if (format <= 1) {
-        s.length = in.u24();
-        s.typeId = in.u8();
+        h.length = in.u24();
+        h.typeId = in.u8();
     }
     if (format == 0)
-        s.streamId = in.u32le();
+        h.streamId = in.u32le();
     if (in.failed())
         return 0;
     if (format <= 2)
-        s.extended = field == ExtendedMarker;
-    if (s.extended) {
+        h.extended = field == ExtendedMarker;
+    if (h.extended) {
         const quint32 ext = in.u32();
         if (in.failed())
             return 0;
         field = ext;
     }
-    if (s.length > m_maxMessageSize) {
-        setError(QStringLiteral("message of %1 bytes exceeds the limit").arg(s.length));
+    if (h.length > m_maxMessageSize) {
+        setError(QStringLiteral("message of %1 bytes exceeds the limit").arg(h.length));
         return -1;
     }
-    if (!s.started) {
+    if (!started) {
         if (format == 0) {
-            s.timestamp = field;
-            s.delta = 0;
+            h.timestamp = field;
+            h.delta = 0;
         } else if (format <= 2) {
-            s.delta = field;
-            s.timestamp += field;
+            h.delta = field;
+            h.timestamp += field;
         } else {
-            s.timestamp += s.delta;
+            h.timestamp += h.delta;
         }
     }
-    const quint32 gathered = quint32(s.partial.size());
-    const quint32 part = qMin(m_chunkSize, s.length - gathered);
-    const QByteArray data = in.take(part);
-    if (in.failed())
+    const quint32 gathered = known ? quint32(found->partial.size()) : 0;
+    const quint32 part = qMin(m_chunkSize, h.length - gathered);
+    if (in.remaining() < qsizetype(part))
         return 0;
-    m_pos += in.pos();
+    const qsizetype dataAt = m_pos + in.pos();
+    m_pos = dataAt + part;
 
-    s.partial.append(data);
-    if (quint32(s.partial.size()) < s.length) {
+    Stream& s = m_streams[csid];
+    s.header = h;
+    s.partial.append(QByteArrayView(m_buffer).sliced(dataAt, part));
+    if (quint32(s.partial.size()) < h.length) {
         s.started = true;
-        m_streams.insert(csid, s);
         return 2;
     }
     out.chunkStreamId = csid;
-    out.timestamp = s.timestamp;
-    out.typeId = s.typeId;
-    out.streamId = s.streamId;
-    out.payload = s.partial;
-    s.partial.clear();
+    out.timestamp = h.timestamp;
+    out.typeId = h.typeId;
+    out.streamId = h.streamId;
+    out.payload = std::exchange(s.partial, QByteArray());
     s.started = false;
-    m_streams.insert(csid, s);
     return 1;
 }

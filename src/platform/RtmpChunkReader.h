@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include <QByteArray>
@@ -12,7 +13,9 @@
 // soon as a header is read: a message longer than maxMessageSize, a header that refers to a
 // chunk stream with no previous header, a new message on a chunk stream whose last message is
 // unfinished, or more than MaxChunkStreams streams open at once is an error that ends the
-// stream; after an error the reader yields nothing more.
+// stream; after an error the reader yields nothing more. Each chunk is appended in place to its
+// message, so reading costs time in proportion to the bytes, whatever the chunk size. An
+// aggregate message is handed on as the messages it carries; a malformed one is dropped whole.
 class RtmpChunkReader {
 public:
     static constexpr quint32 DefaultMaxMessageSize = 1024 * 1024;
@@ -34,22 +37,30 @@ public:
     // The peer's Abort Message: drops what was gathered of the message on that chunk stream.
     void abort(quint32 chunkStreamId);
 
+    // The messages an aggregate carries, each with the aggregate's stream and its own time
+    // moved by the aggregate's; none when the body is malformed.
+    static std::optional<std::vector<RtmpMessage>> splitAggregate(const RtmpMessage& aggregate);
+
 private:
-    struct Stream {
+    struct Header {
         quint32 timestamp = 0;
         quint32 delta = 0;
         quint32 length = 0;
         quint8 typeId = 0;
         quint32 streamId = 0;
         bool extended = false;
+    };
+    struct Stream {
+        Header header;
         bool started = false;
         QByteArray partial;
     };
 
-    // 1: a message is ready in `out`; 0: need more bytes; -1: error.
+    // 1: a message is ready in `out`; 0: need more bytes; -1: error; 2: a chunk was taken.
     int readChunk(RtmpMessage& out);
     void setError(const QString& why);
 
+    std::deque<RtmpMessage> m_ready;  // what an aggregate carried, not yet handed out
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     quint32 m_chunkSize = 128;

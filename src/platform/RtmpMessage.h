@@ -17,6 +17,7 @@ struct RtmpMessage {
         CommandAmf3 = 17,
         DataAmf0 = 18,
         CommandAmf0 = 20,
+        Aggregate = 22,
     };
 
     quint32 chunkStreamId = 3;

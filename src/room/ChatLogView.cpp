@@ -6,6 +6,7 @@
 
 #include "platform/ChatLineDocument.h"
 #include "room/RoomLog.h"
+#include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
 
 ChatLogView::ChatLogView(QWidget* parent)
@@ -113,8 +114,9 @@ void ChatLogView::prepend(const QString& html)
 {
     Line line;
     line.id = m_nextId++;
-    line.html = html;
-    std::unique_ptr<ChatLineDocument> doc = parse(html);
+    // Filtered once, as it arrives: every later layout of the line reads only allowed markup.
+    line.html = ServerMarkup::filter(html);
+    std::unique_ptr<ChatLineDocument> doc = parse(line.html);
     line.height = static_cast<int>(std::ceil(doc->size().height())) + m_leading;
     line.refused = doc->refusedResources();
     m_documents.emplace(line.id, std::move(doc));

@@ -1,12 +1,11 @@
 #include "room/RoomRowReader.h"
 
-#include <QDomDocument>
-#include <QXmlStreamReader>
-#include <QDomElement>
 #include <QJsonObject>
 #include <QStringList>
 
 #include "platform/Loose.h"
+#include "platform/XmlDocument.h"
+#include "platform/XmlElement.h"
 #include "room/RoomRecord.h"
 
 namespace {
@@ -32,15 +31,15 @@ const QStringList& RoomRowReader::lobbyColumns()
     return columns;
 }
 
-std::shared_ptr<RoomRecord> RoomRowReader::read(const QDomElement& row)
+std::shared_ptr<RoomRecord> RoomRowReader::read(const XmlElement& row)
 {
     QJsonObject columns;
-    for (QDomElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
+    for (XmlElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
         columns.insert(cell.tagName(), cell.text());
     return std::make_shared<RoomRecord>(columns);
 }
 
-std::shared_ptr<RoomRecord> RoomRowReader::readLobby(const QDomElement& row)
+std::shared_ptr<RoomRecord> RoomRowReader::readLobby(const XmlElement& row)
 {
     QJsonObject columns;
     for (const QString& name : lobbyColumns()) {
@@ -53,18 +52,23 @@ std::shared_ptr<RoomRecord> RoomRowReader::readLobby(const QDomElement& row)
     return std::make_shared<RoomRecord>(columns);
 }
 
+// Cell texts are kept exactly, blanks included: a password of one blank is still a password.
 std::shared_ptr<RoomRecord> RoomRowReader::firstRow(const QString& xml)
 {
-    const std::optional<QList<Row>> rows = parse(xml, QStringLiteral("ds"));
-    if (!rows || rows->isEmpty())
+    const std::optional<XmlDocument> doc = XmlDocument::parse(xml);
+    if (!doc)
+        return nullptr;
+    const XmlElement row = doc->firstElementByTagName(QStringLiteral("ds"));
+    if (row.isNull())
         return nullptr;
     QJsonObject columns;
-    for (const auto& [name, text] : rows->first())
-        if (!columns.contains(name))
-            columns.insert(name, text);
+    for (XmlElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
+        if (!columns.contains(cell.tagName()))
+            columns.insert(cell.tagName(), cell.text());
     return std::make_shared<RoomRecord>(columns);
 }
 
+// The whole text is read first, so a reply that is not well-formed gives nothing at all.
 QList<std::shared_ptr<RoomRecord>> RoomRowReader::lobbyRows(const QString& xml, bool* ok)
 {
     QList<std::shared_ptr<RoomRecord>> records;
@@ -73,66 +77,13 @@ QList<std::shared_ptr<RoomRecord>> RoomRowReader::lobbyRows(const QString& xml, 
     // A reply without any markup (an error word, say) is a list without rows.
     if (!xml.contains(QLatin1Char('<')))
         return records;
-    const std::optional<QList<Row>> rows = parse(xml, QString());
-    if (!rows) {
+    const std::optional<XmlDocument> doc = XmlDocument::parse(xml);
+    if (!doc) {
         if (ok)
             *ok = false;
         return records;
     }
-    for (const Row& row : *rows) {
-        QJsonObject columns;
-        for (const QString& name : lobbyColumns()) {
-            QString text;
-            for (const auto& cell : row) {
-                if (cell.first == name) {
-                    text = cell.second;
-                    break;
-                }
-            }
-            if (isNumberColumn(name))
-                columns.insert(name, Loose::asInt(text));
-            else
-                columns.insert(name, text);
-        }
-        records.append(std::make_shared<RoomRecord>(columns));
-    }
+    for (XmlElement row = doc->root().firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+        records.append(readLobby(row));
     return records;
-}
-
-// Reads the whole text first, so a reply that is not well-formed gives nothing at all. Cell
-// texts are kept exactly, blanks included: a password of one blank is still a password.
-std::optional<QList<RoomRowReader::Row>> RoomRowReader::parse(const QString& xml, const QString& rowName)
-{
-    QXmlStreamReader reader(xml);
-    QList<Row> rows;
-    int depth = 0;
-    // While inside a row: the depth of the row element; cells are its direct children.
-    int rowDepth = -1;
-    Row current;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            const QString name = reader.name().toString();
-            if (rowDepth < 0) {
-                const bool isRow = rowName.isEmpty() ? depth == 2 : name == rowName;
-                if (isRow) {
-                    rowDepth = depth;
-                    current.clear();
-                }
-            } else if (depth == rowDepth + 1) {
-                current.append({name, reader.readElementText(QXmlStreamReader::IncludeChildElements)});
-                --depth;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == rowDepth) {
-                rows.append(current);
-                rowDepth = -1;
-            }
-            --depth;
-        }
-    }
-    if (reader.hasError())
-        return std::nullopt;
-    return rows;
 }

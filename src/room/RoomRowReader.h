@@ -1,15 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <utility>
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class QDomElement;
 class RoomRecord;
+class XmlElement;
 
 // Turns the web service's room rows (DataSet XML: a root whose children are `ds` rows, one
 // child element per column) into room records. Two forms exist: the whole row, every column the
@@ -20,13 +17,13 @@ class RoomRecord;
 class RoomRowReader {
 public:
     // Whole-row form: every child element's text under its name.
-    static std::shared_ptr<RoomRecord> read(const QDomElement& row);
+    static std::shared_ptr<RoomRecord> read(const XmlElement& row);
 
     // The lobby's form: exactly the list columns, missing ones as "" (or 0 for the numbers).
-    static std::shared_ptr<RoomRecord> readLobby(const QDomElement& row);
+    static std::shared_ptr<RoomRecord> readLobby(const XmlElement& row);
 
     // The first `ds` row of a reply, whole-row form; null when the text is not well-formed XML
-    // or holds no such row.
+    // (or passes the reader's limits) or holds no such row.
     static std::shared_ptr<RoomRecord> firstRow(const QString& xml);
 
     // One lobby record per child element of the root, in document order. `ok` is false when
@@ -37,9 +34,4 @@ public:
     // The columns of the lobby's form, in the order it builds them.
     static const QStringList& lobbyColumns();
 
-private:
-    using Row = QList<std::pair<QString, QString>>;
-    // The rows of a well-formed text: every element named `rowName` (or, for an empty name,
-    // every child of the root), each as its child elements' names and texts.
-    static std::optional<QList<Row>> parse(const QString& xml, const QString& rowName);
 };

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include "skins/ServerMarkup.h"
+
 namespace {
 
 // Renders markup without ever fetching what it names (images, style sheets). A picture gets a
@@ -32,7 +34,8 @@ protected:
 };
 
 // The game's rich lines use <font color="#RRGGBB" size="N"> with N in pixels; Qt reads size as
-// the 1..7 HTML scale. Rewrite each font tag as a span with the same colour and pixel size.
+// the 1..7 HTML scale. Rewrite each font tag (already filtered, colours in Qt's form) as a span
+// with the same colour and pixel size.
 QString convertFontTags(const QString& html)
 {
     static const QRegularExpression openTag(QStringLiteral("<font\\b([^>]*)>"),
@@ -110,6 +113,8 @@ void TextLabel::setText(const QString& text)
 void TextLabel::setHtmlText(const QString& html)
 {
     m_htmlText = html;
+    // Filtered once here, not at every layout: what passes is what the label lays out.
+    m_markup = html.isEmpty() ? QString() : convertFontTags(ServerMarkup::filter(html));
     UpdateShow();
 }
 
@@ -185,7 +190,7 @@ void TextLabel::fillField()
     if (m_htmlText.isEmpty())
         m_field->setPlainText(m_text);
     else
-        m_field->setHtml(convertFontTags(m_htmlText));
+        m_field->setHtml(m_markup);
 }
 
 double TextLabel::measuredWidth() const
@@ -211,7 +216,7 @@ QSize TextLabel::textFitSize() const
     if (m_htmlText.isEmpty())
         probe.setPlainText(m_text);
     else
-        probe.setHtml(convertFontTags(m_htmlText));
+        probe.setHtml(m_markup);
     probe.setTextWidth(-1);
     const int width = int(std::lround(std::max(m_fontSize * 1.1 * m_text.size(), probe.idealWidth() + 2 * Gutter)));
     probe.setTextWidth(std::max(0, width - 2 * Gutter));

@@ -10,8 +10,8 @@ class QTextDocument;
 // A text in the embedded font family "myFontFamily": plain or HTML, in one colour, size,
 // weight and alignment given as properties. A label that nobody has sized fits itself to its
 // text once and keeps that size; later texts are cut off at it (or wrapped, when multiline).
-// HTML is rendered without loading any resource or following any link: callers escape text
-// that came from outside.
+// HTML is rendered without loading any resource or following any link, and only the tags of
+// the game's own lines pass (ServerMarkup): callers escape text that came from outside.
 class TextLabel : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +68,7 @@ private:
 
     QString m_text;
     QString m_htmlText;
+    QString m_markup;  // m_htmlText as laid out: filtered (ServerMarkup), font sizes in pixels
     quint32 m_color = 0xFFFFFF;
     int m_fontSize;
     QString m_fontWeight = QStringLiteral("normal");

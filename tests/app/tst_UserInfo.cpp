@@ -135,6 +135,11 @@ private slots:
         QTest::newRow("html error page") << QByteArray("<html><body>500</body></html>");
         QTest::newRow("xml without user row") << QByteArray("<Root><UserKey>X</UserKey></Root>");
         QTest::newRow("empty") << QByteArray();
+        // A user document with a field nested 100,000 deep: refused whole, the window never waits.
+        const QByteArray user = DemoData::userDocument();
+        const qsizetype key = user.indexOf("</UserKey>");
+        QTest::newRow("nested 100,000 deep") << user.left(key) + QByteArray("<a>").repeated(100000)
+                + QByteArray("</a>").repeated(100000) + user.mid(key);
     }
     void refreshIgnoresWhatIsNotAUserDocument()
     {

@@ -1,17 +1,17 @@
-#include <QDomDocument>
 #include <QtTest>
 
+#include "platform/XmlDocument.h"
+#include "platform/XmlElement.h"
 #include "room/RoomRecord.h"
 #include "room/RoomRowReader.h"
 
 // The room rows of the web service as the lobby's list and the other roads read them.
 class tst_RoomRows : public QObject {
     Q_OBJECT
-private:
-    static QDomElement element(QDomDocument& doc, const QString& xml)
+    // `levels` elements, each inside the last, around one word.
+    static QString deep(int levels)
     {
-        doc.setContent(xml);
-        return doc.documentElement();
+        return QString("<a>").repeated(levels) + "x" + QString("</a>").repeated(levels);
     }
 
 private slots:
@@ -65,9 +65,10 @@ private slots:
 
     void wholeRowKeepsEveryColumnAsText()
     {
-        QDomDocument doc;
-        const auto room = RoomRowReader::read(
-            element(doc, "<ds><ID>9</ID><Step>1</Step><CreateID>12</CreateID><price>5</price><Extra>x</Extra></ds>"));
+        const auto doc = XmlDocument::parse("<ds><ID>9</ID><Step>1</Step><CreateID>12</CreateID><price>5</price>"
+                                            "<Extra>x</Extra></ds>");
+        QVERIFY(doc);
+        const auto room = RoomRowReader::read(doc->root());
         QCOMPARE(room->columns().size(), 5);
         QCOMPARE(room->value("Step"), QJsonValue("1"));
         QCOMPARE(room->value("CreateID"), QJsonValue("12"));
@@ -87,6 +88,16 @@ private slots:
         QTest::newRow("no ds row") << "<NewDataSet><Table><ID>1</ID></Table></NewDataSet>" << "";
         QTest::newRow("plain text") << "error" << "";
         QTest::newRow("broken markup") << "<NewDataSet><ds><ID>4</ID>" << "";
+        // A cell nested 58,500 deep once overflowed the stack: now the reply is refused whole.
+        QTest::newRow("nested 58,500 deep") << "<NewDataSet><ds><ID>4</ID><RoomName>" + deep(58500) + "</RoomName></ds>"
+                                                  "</NewDataSet>"
+                                            << "";
+        QTest::newRow("nested past the limit") << "<NewDataSet><ds><ID>4</ID>" + deep(XmlDocument::DefaultMaxDepth)
+                + "</ds></NewDataSet>"
+                                               << "";
+        QTest::newRow("nested within the limit") << "<NewDataSet><ds><ID>4</ID>" + deep(XmlDocument::DefaultMaxDepth - 3)
+                + "</ds></NewDataSet>"
+                                                 << "4";
     }
     void firstRow()
     {
@@ -110,6 +121,8 @@ private slots:
         QTest::newRow("any child is a row") << "<NewDataSet><Other><x/></Other></NewDataSet>" << true
                                             << QStringList{""};
         QTest::newRow("broken markup") << "<NewDataSet><ds>" << false << QStringList{};
+        QTest::newRow("nested 58,500 deep") << "<NewDataSet><ds><RoomName>a</RoomName>" + deep(58500) + "</ds></NewDataSet>"
+                                            << false << QStringList{};
     }
     void lobbyRows()
     {

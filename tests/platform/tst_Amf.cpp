@@ -1,3 +1,6 @@
+#include <limits>
+
+#include <QtEndian>
 #include <QtTest>
 
 #include "platform/Amf0Reader.h"
@@ -223,6 +226,61 @@ private slots:
         QString error;
         QVERIFY(!Amf3Reader::decode(bomb, &error));
         QCOMPARE(error, QStringLiteral("value too large"));
+    }
+
+    void manyMembersAreHashedAndSharedNotCopied()
+    {
+        // An object of 99,000 members: each found directly; a later duplicate name replaces the
+        // value and keeps the place.
+        QByteArray many = hex("03");
+        for (int i = 0; i < 99000; ++i) {
+            const QByteArray name = "m" + QByteArray::number(i);
+            many += '\0';
+            many += char(name.size());
+            many += name + hex("00") + QByteArray(8, '\0');
+        }
+        many += hex("0002 6D30 02 0001 7A 000009");  // "m0": "z" again
+        const auto values = Amf0Reader::decodeAll(many);
+        QVERIFY(values && values->size() == 1);
+        const AmfValue& big = values->front();
+        QCOMPARE(big.properties().size(), size_t(99000));
+        QCOMPARE(big.property("m98999").toNumber(), 0.0);
+        QCOMPARE(big.property("m0").toString(), QString("z"));
+        QCOMPARE(big.properties().front().first, QString("m0"));
+
+        // Items that refer to one object share its members instead of copying them.
+        QByteArray refs = hex("09 07 01 0A 0B 01 03 61 04 01 01 0A 02 0A 02");
+        const auto shared = Amf3Reader::decode(refs);
+        QVERIFY(shared && shared->items().size() == 3);
+        QCOMPARE(shared->items()[2].property("a").toInt(), 1);
+        QCOMPARE(&shared->items()[0].properties(), &shared->items()[2].properties());
+        // Changing one copy leaves the others as they were.
+        AmfValue changed = shared->items()[1];
+        changed.setProperty("a", AmfValue::integer(2));
+        QCOMPARE(shared->items()[1].property("a").toInt(), 1);
+        QCOMPARE(changed.property("a").toInt(), 2);
+    }
+
+    void datesOutOfRangeStayDates_data()
+    {
+        QTest::addColumn<double>("ms");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-1e300") << -1e300;
+    }
+    void datesOutOfRangeStayDates()
+    {
+        QFETCH(double, ms);
+        QByteArray bytes = hex("0B");
+        bytes.append(QByteArray(8, '\0'));
+        qToBigEndian(ms, bytes.data() + 1);
+        bytes += hex("0000");
+        const auto values = Amf0Reader::decodeAll(bytes);
+        QVERIFY(values && values->front().type() == AmfValue::Type::Date);
+        // Read through the conversions that used to cast the double unchecked.
+        values->front().toString();
+        values->front().toVariant();
+        QCOMPARE(values->front().toInt(), 0);
     }
 
     void roundTripsRecords()

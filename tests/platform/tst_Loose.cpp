@@ -46,6 +46,10 @@ private slots:
         QTest::newRow("null reads empty") << QJsonValue(QJsonValue::Null) << "";
         QTest::newRow("missing reads empty") << QJsonValue(QJsonValue::Undefined) << "";
         QTest::newRow("array joins") << QJsonValue(QJsonArray{1, "a"}) << "1,a";
+        // Past 2^63 a whole number no longer fits a 64-bit integer: digits, never a wrapped sign.
+        QTest::newRow("number 1e20") << QJsonValue(1e20) << "100000000000000000000";
+        QTest::newRow("number -2^63") << QJsonValue(-9223372036854775808.0) << "-9223372036854775808";
+        QTest::newRow("number 1e21 exponent") << QJsonValue(1e21) << "1e+21";
     }
     void asText()
     {
@@ -71,6 +75,34 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(bool, expected);
         QCOMPARE(Loose::asBool(value), expected);
+    }
+
+    void saturates_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("in range") << -7.9 << qint64(-7);
+        QTest::newRow("1e300") << 1e300 << std::numeric_limits<qint64>::max();
+        QTest::newRow("-1e300") << -1e300 << std::numeric_limits<qint64>::min();
+        QTest::newRow("2^63") << 9223372036854775808.0 << std::numeric_limits<qint64>::max();
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << std::numeric_limits<qint64>::max();
+    }
+    void saturates()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, expected);
+        QCOMPARE(Loose::saturateToInt64(value), expected);
+        QCOMPARE(Loose::asInt(QJsonValue(value)), Loose::toInt32(value));
+    }
+
+    void exactIntegerRefusesWhatItCannotHold()
+    {
+        QCOMPARE(Loose::exactInteger(5, 1, 10), std::optional<qint64>(5));
+        QCOMPARE(Loose::exactInteger(5.5, 1, 10), std::nullopt);
+        QCOMPARE(Loose::exactInteger(11, 1, 10), std::nullopt);
+        QCOMPARE(Loose::exactInteger(1e300, 1, std::numeric_limits<qint64>::max()), std::nullopt);
+        QCOMPARE(Loose::exactInteger(std::numeric_limits<double>::quiet_NaN(), 0, 10), std::nullopt);
     }
 
     void textToNumberRejectsGarbage()

@@ -1,10 +1,16 @@
+#include <limits>
+
 #include <QtTest>
 #include <QTcpServer>
 
 #include "FakeRtmpServer.h"
 #include "platform/ManualClock.h"
+#include "platform/Amf0Writer.h"
 #include "platform/NetConnection.h"
+#include "platform/NetStream.h"
 #include "platform/RtmpChunkWriter.h"
+
+Q_DECLARE_METATYPE(AmfValue)
 
 namespace {
 
@@ -126,6 +132,67 @@ private slots:
                  link.server.session(link.server.lastSession())->received.right(48).toHex().constData());
         const FakeRtmpServer::Call& call = link.server.session(link.server.lastSession())->calls.last();
         QCOMPARE(call.args.at(0).type(), encoding == 3 ? AmfValue::Type::Integer : AmfValue::Type::Number);
+    }
+
+    void resultsWithNumbersNoCallCouldHaveAreIgnored_data()
+    {
+        QTest::addColumn<double>("transaction");
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity();
+        QTest::newRow("fraction") << 1.5;
+    }
+    void resultsWithNumbersNoCallCouldHaveAreIgnored()
+    {
+        Link link;
+        link.server.setCallHandler("Slow", [](int, const AmfList&) { return std::optional<AmfValue>(); });
+        QVERIFY(link.connectAndWait());
+        QFETCH(double, transaction);
+        int answered = 0;
+        link.connection->call("Slow", Responder([&](const AmfValue&) { ++answered; }, [&](const AmfValue&) { ++answered; }),
+                              {});
+        QTRY_COMPARE(answered, 1);  // the fake's own _error for the call
+        link.connection->call("Ping", Responder([&](const AmfValue&) { ++answered; }), {});
+        Amf0Writer body;
+        for (const AmfValue& v : {s("_result"), AmfValue::number(transaction), AmfValue::null(), s("x")})
+            body.write(v);
+        RtmpMessage message;
+        message.chunkStreamId = 5;
+        message.typeId = RtmpMessage::CommandAmf0;
+        message.payload = body.bytes();
+        RtmpChunkWriter writer;
+        link.server.sendRaw(link.server.lastSession(), writer.write(message));
+        link.server.callClient(link.server.lastSession(), "after", {});
+        QTRY_VERIFY(link.server.session(link.server.lastSession())->calls.size() >= 3);
+        QTest::qWait(50);
+        QCOMPARE(answered, 1);
+        QVERIFY(link.connection->connected());
+    }
+
+    void streamIdsMustBeWholeNumbers_data()
+    {
+        QTest::addColumn<AmfValue>("id");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("5") << AmfValue::number(5) << true;
+        QTest::newRow("1e300") << AmfValue::number(1e300) << false;
+        QTest::newRow("NaN") << AmfValue::number(std::numeric_limits<double>::quiet_NaN()) << false;
+        QTest::newRow("2^32") << AmfValue::number(4294967296.0) << false;
+        QTest::newRow("0") << AmfValue::number(0) << false;
+    }
+    void streamIdsMustBeWholeNumbers()
+    {
+        QFETCH(AmfValue, id);
+        QFETCH(bool, created);
+        Link link;
+        link.server.setCallHandler("createStream", [id](int, const AmfList&) { return std::optional<AmfValue>(id); });
+        QVERIFY(link.connectAndWait());
+        NetStream stream(link.connection, nullptr);
+        QTRY_VERIFY(!link.server.session(link.server.lastSession())->calls.isEmpty()
+                    && link.server.session(link.server.lastSession())->calls.last().name == "createStream");
+        if (created)
+            QTRY_COMPARE(stream.streamId(), 5u);
+        QTest::qWait(50);
+        QCOMPARE(stream.streamId(), created ? 5u : 0u);
     }
 
     void plainHandshake()

@@ -138,6 +138,50 @@ private slots:
         QCOMPARE(got[0].payload, QByteArray("z"));
     }
 
+    void wholeMessageAtChunkSizeOne()
+    {
+        // The largest message allowed, one byte per chunk: every byte arrives, in order.
+        QByteArray payload(RtmpChunkReader::DefaultMaxMessageSize, Qt::Uninitialized);
+        for (qsizetype i = 0; i < payload.size(); ++i)
+            payload[i] = char(i * 7);
+        const RtmpMessage big = msg(3, 9, 8, 1, payload);
+        RtmpChunkWriter writer;
+        QVERIFY(writer.setChunkSize(1));
+        const QByteArray chunks = writer.write(big);
+        RtmpChunkReader reader;
+        QVERIFY(reader.setChunkSize(1));
+        for (qsizetype at = 0; at < chunks.size(); at += 65536)
+            reader.feed(chunks.mid(at, 65536));
+        QCOMPARE(readAll(reader), QList<RtmpMessage>{big});
+        QVERIFY(!reader.failed());
+
+        // One byte more is refused from its header on.
+        RtmpChunkReader capped;
+        capped.feed(hex("03 000009 100001 08 01000000") + QByteArray(64, 'x'));
+        QVERIFY(!capped.next());
+        QVERIFY(capped.error().contains("exceeds the limit"));
+    }
+
+    void aggregateIsSplit()
+    {
+        // Two audio parts at 1000 and 1020 inside an aggregate sent at 500 on stream 1.
+        const QByteArray body = hex("08 000002 0003E8 00 000001") + "ab" + hex("0000000D")
+            + hex("08 000001 0003FC 00 000001") + "c" + hex("0000000C");
+        RtmpChunkWriter writer;
+        RtmpChunkReader reader;
+        reader.feed(writer.write(msg(4, 500, 22, 1, body)) + writer.write(msg(3, 0, 20, 0, "z")));
+        const QList<RtmpMessage> expected{msg(4, 500, 8, 1, "ab"), msg(4, 520, 8, 1, "c"), msg(3, 0, 20, 0, "z")};
+        QCOMPARE(readAll(reader), expected);
+
+        // A malformed aggregate (wrong back pointer) is dropped on its own.
+        RtmpChunkWriter secondWriter;
+        RtmpChunkReader second;
+        second.feed(secondWriter.write(msg(4, 0, 22, 1, hex("08 000001 000000 00 000001") + "a" + hex("00000001")))
+                    + secondWriter.write(msg(3, 0, 20, 0, "z")));
+        QCOMPARE(readAll(second), QList<RtmpMessage>{msg(3, 0, 20, 0, "z")});
+        QVERIFY(!second.failed());
+    }
+
     void malformed_data()
     {
         QTest::addColumn<QByteArray>("chunks");

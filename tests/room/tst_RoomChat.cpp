@@ -83,10 +83,11 @@ private slots:
         QCOMPARE(t.c().txtpmessage->refusedResources() + t.c().txtTeam->refusedResources() +
                      t.c().txtpqlmessage->refusedResources(),
                  0);
-        // Markup the client composes itself is still drawn, and what it names is never loaded.
+        // Markup the server composes is drawn as far as the allowed tags go; a picture is shown
+        // as its text and never loaded.
         t.room->AddMessage(QStringLiteral("<font color=\"#ff0000\">红</font><img src=\"/etc/hostname\">"));
-        QVERIFY(t.c().txtpmessage->plainText().startsWith(QStringLiteral("红")));
-        QVERIFY(t.c().txtpmessage->refusedResources() >= 1);
+        QVERIFY(t.c().txtpmessage->plainText().startsWith(QStringLiteral("红<img src=\"/etc/hostname\">")));
+        QCOMPARE(t.c().txtpmessage->refusedResources(), 0);
     }
 
     void ownLines_data()

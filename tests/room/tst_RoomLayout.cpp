@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "RoomScreenFixture.h"
+#include "app/AppStyle.h"
 #include "app/Size.h"
 #include "platform/SwipeRow.h"
 #include "room/RoomPanelHandlers.h"
@@ -39,6 +40,9 @@ class tst_RoomLayout : public QObject {
     Q_OBJECT
 
 private slots:
+    // The pictures below show the screen as the program draws it: its font and style rules.
+    void initTestCase() { QVERIFY(AppStyle::install()); }
+
     void ringFitsTheScreen_data()
     {
         QTest::addColumn<int>("width");

@@ -273,7 +273,17 @@ private slots:
         tile.ShowFaYan();
         const QImage shot = tile.grab().toImage();
         QVERIFY(shot.save(QDir::temp().filePath("quorvel-seat-tile.png")));
-        QVERIFY(shot.pixelColor(60, 60) != shot.pixelColor(2, 128));
+        // Against the empty seat at the same place: the picture, the name and the badges
+        // change a good part of the tile, not a pixel or two.
+        RoomUser_ShuPing empty;
+        empty.setPosition(3);
+        const QImage blank = empty.grab().toImage();
+        QCOMPARE(shot.size(), blank.size());
+        int changed = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                changed += shot.pixel(x, y) != blank.pixel(x, y);
+        QVERIFY2(changed > shot.width() * shot.height() / 4, qPrintable(QString::number(changed)));
     }
 
 private:

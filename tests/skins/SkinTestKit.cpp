@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QDir>
+#include <QImage>
 #include <QWidget>
 
 #include "skins/Skin.h"
@@ -32,6 +33,19 @@ void save(QWidget& widget, const QString& name)
     const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
     QDir().mkpath(dir);
     widget.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+int pixelsNear(const QImage& image, const QColor& color, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - color.red()) < tolerance && qAbs(c.green() - color.green()) < tolerance
+                && qAbs(c.blue() - color.blue()) < tolerance)
+                ++count;
+        }
+    return count;
 }
 
 } // namespace SkinTestKit

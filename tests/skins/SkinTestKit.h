@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include <QColor>
 #include <QString>
 
+class QImage;
 class QWidget;
 
 // What the skin tests share: the screen the design grid is set for, a window to hold the
@@ -19,5 +21,8 @@ std::unique_ptr<QWidget> showWindow(const QString& background);
 
 // Saves what the widget shows as <temp>/quorvel-uikit/<name>.png.
 void save(QWidget& widget, const QString& name);
+
+// How many pixels of the picture lie within `tolerance` of `color` in each channel.
+int pixelsNear(const QImage& image, const QColor& color, int tolerance = 40);
 
 } // namespace SkinTestKit

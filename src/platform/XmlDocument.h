@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+class XmlElement;
+
+// The one way XML from outside is read: the web service's replies and what another player
+// sends. A streaming reader builds a flat table of elements in document order, with no
+// recursion per element and no DOM; the text is refused whole when it is longer than
+// `maxChars`, nests deeper than `maxDepth` or is not well-formed. The limits sit far above
+// any real reply, so the cost of reading stays in proportion to the text.
+class XmlDocument {
+public:
+    static constexpr int DefaultMaxDepth = 32;
+    static constexpr qsizetype DefaultMaxChars = 4 * 1024 * 1024;
+
+    static std::optional<XmlDocument> parse(const QString& text, qsizetype maxChars = DefaultMaxChars,
+                                            int maxDepth = DefaultMaxDepth, QString* error = nullptr);
+
+    XmlElement root() const;
+    // Every element with this name, in document order, nested ones included.
+    QList<XmlElement> elementsByTagName(const QString& name) const;
+    // The first element with this name in document order, or a null element.
+    XmlElement firstElementByTagName(const QString& name) const;
+
+    struct Node {
+        QString name;
+        int parent = -1;
+        int firstChild = -1;
+        int lastChild = -1;
+        int nextSibling = -1;
+        // Where the element's text (its own and its descendants') lies in `text`.
+        qsizetype textBegin = 0;
+        qsizetype textEnd = 0;
+    };
+    struct Data {
+        std::vector<Node> nodes;  // in document order; the root is the first
+        QString text;             // every piece of character data, in document order
+    };
+
+private:
+    explicit XmlDocument(std::shared_ptr<const Data> data) : d(std::move(data)) {}
+    std::shared_ptr<const Data> d;
+};
