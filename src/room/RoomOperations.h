@@ -28,6 +28,23 @@ struct RoomOperations {
     std::function<void(const QJsonValue& data)> StartYiYan;
     // Applies the saved font size to the logs.
     std::function<void()> SetZiTi;
+    // Every seat tile decides again which action buttons it shows, from the room's phase, the
+    // viewer's record and the night and vote flags.
+    std::function<void()> UpdateRoomUserAction;
+    // The game's short sounds (muted by the user's setting); the large 40-second countdown of
+    // the hunter's shot and the sheriff's succession (a second start while it runs is ignored).
+    std::function<void(const QString& path)> PlaySound;
+    std::function<void(int seconds)> StartCenterTextTimer;
+    // The seats' first-night choice buttons (mixed-blood; servant and wild child) and the dying
+    // hunter's and sheriff's 40-second windows, which the seat buttons own.
+    std::function<void()> ShowAllHun;
+    std::function<void()> HideAllHun;
+    std::function<void()> ShowAllZhu;
+    std::function<void()> HideAllZhu;
+    std::function<void()> ShowAllBi;
+    std::function<void()> ShowAllCheng;
+    // The surrender and self-reveal buttons by the viewer's role, at game start.
+    std::function<void()> ShowTouXiang;
     // Run last by Dispose, for what later parts of the screen hold (their timers, panels).
     std::function<void()> onDispose;
 

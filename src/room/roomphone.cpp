@@ -15,6 +15,7 @@
 #include "room/RoomChatHandlers.h"
 #include "room/RoomCodes.h"
 #include "room/RoomEntryHandlers.h"
+#include "room/RoomGamePhases.h"
 #include "room/RoomLayout.h"
 #include "room/RoomLeaveHandlers.h"
 #include "room/RoomLog.h"
@@ -55,6 +56,7 @@ roomphone::roomphone(QWidget* parent)
     , m_panels(new RoomPanelHandlers(*this))
     , m_seatRefresh(new RoomSeatRefresh(*this))
     , m_layout(new RoomLayout(this, m_controls))
+    , m_phases(new RoomGamePhases(*this))
 {
     setObjectName(QStringLiteral("roomphone"));
     m_operations.closeVoice = [] { GameAudio::Close(); };

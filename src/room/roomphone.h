@@ -17,6 +17,7 @@
 class RoomArrivalHandlers;
 class RoomChatHandlers;
 class RoomEntryHandlers;
+class RoomGamePhases;
 class RoomLayout;
 class RoomPanelHandlers;
 class RoomSeatRefresh;
@@ -89,6 +90,7 @@ public:
     RoomPanelHandlers& panels() { return *m_panels; }
     RoomSeatRefresh& seats() { return *m_seatRefresh; }
     RoomLayout& layout() { return *m_layout; }
+    RoomGamePhases& phases() { return *m_phases; }
 
     // The timers made with the screen, and those made on demand (null until then).
     Timer* MoonTimer;
@@ -140,4 +142,5 @@ private:
     RoomPanelHandlers* m_panels;
     RoomSeatRefresh* m_seatRefresh;
     RoomLayout* m_layout;
+    RoomGamePhases* m_phases;
 };
