@@ -1,5 +1,7 @@
 #include "DemoRoom.h"
 
+#include <QTimer>
+
 #include "DemoData.h"
 #include "FakeRoomServer.h"
 
@@ -21,16 +23,24 @@ DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
     , m_server(new FakeRoomServer(this))
     , m_roomId(roomId)
     , m_password(password)
+    , m_beatTimer(new QTimer(this))
 {
+    m_beatTimer->setSingleShot(true);
+    connect(m_beatTimer, &QTimer::timeout, this, &DemoRoom::nextBeat);
+    m_server->on("START", [this](const FakeRoomFrame&) { startGame(); });
+    m_server->on("FAYANEND", [this](const FakeRoomFrame&) { endOwnTurn(); });
+    m_server->on("HEIMAI", [this](const FakeRoomFrame&) { endOwnTurn(); });
     m_server->on("INROOM", [this](const FakeRoomFrame& frame) { inRoom(frame); });
     m_server->on("READY", [this](const FakeRoomFrame&) { ready(); });
     m_server->on("QILI", [this](const FakeRoomFrame&) { standUp(); });
     m_server->on("PUBLICMESSAGE", [this](const FakeRoomFrame& frame) { chat(frame); });
     m_server->on("CLOSE", [this](const FakeRoomFrame&) {
+        stopGame();
         m_viewerIn = false;
         m_viewerPosition = 0;
     });
     connect(m_server, &FakeRoomServer::clientDisconnected, this, [this] {
+        stopGame();
         m_viewerIn = false;
         m_viewerPosition = 0;
     });
@@ -40,12 +50,13 @@ bool DemoRoom::start() { return m_server->start(static_cast<quint16>(19820 + m_r
 
 QJsonObject DemoRoom::viewer() const
 {
-    return seat(10001, m_viewerPosition, QStringLiteral("月下独行"), true, false);
+    // A seated viewer hosts the demo table, so the "开始" button is theirs.
+    return seat(10001, m_viewerPosition, QStringLiteral("月下独行"), true, m_viewerPosition > 0);
 }
 
 QJsonArray DemoRoom::users() const
 {
-    QJsonArray list{seat(20001, 1, QStringLiteral("青衫客"), true, true), seat(20002, 2, QStringLiteral("小桃红"), false, false),
+    QJsonArray list{seat(20001, 1, QStringLiteral("青衫客"), true, m_viewerPosition == 0), seat(20002, 2, QStringLiteral("小桃红"), false, false),
                     seat(20003, 5, QStringLiteral("老猎人"), true, false)};
     if (m_viewerIn)
         list.append(viewer());
@@ -92,4 +103,43 @@ void DemoRoom::chat(const FakeRoomFrame& frame)
 {
     const QJsonObject message{{"MSG", frame.message.value("data").toString()}, {"SendUser", viewer()}};
     m_server->send("PUBLICMESSAGE", message);
+}
+
+void DemoRoom::startGame()
+{
+    if (m_viewerPosition == 0 || !m_beats.isEmpty() || m_waitingForViewer) {
+        m_server->send("STARTERROR", QJsonValue());
+        return;
+    }
+    m_beats = DemoGame(10001, m_viewerPosition, QStringLiteral("月下独行")).beats();
+    nextBeat();
+}
+
+void DemoRoom::nextBeat()
+{
+    m_waitingForViewer = false;
+    if (m_beats.isEmpty())
+        return;
+    const DemoGame::Beat beat = m_beats.takeFirst();
+    m_server->send(beat.command, beat.data);
+    if (m_beats.isEmpty()) {
+        // The game is over: the viewer is a spectator again, as every client's reset makes them.
+        m_viewerPosition = 0;
+        return;
+    }
+    m_waitingForViewer = beat.ownTurn;
+    m_beatTimer->start(static_cast<int>(beat.pauseMs * m_timeScale));
+}
+
+void DemoRoom::endOwnTurn()
+{
+    if (m_waitingForViewer)
+        m_beatTimer->start(static_cast<int>(1000 * m_timeScale));
+}
+
+void DemoRoom::stopGame()
+{
+    m_beatTimer->stop();
+    m_beats.clear();
+    m_waitingForViewer = false;
 }
