@@ -220,6 +220,14 @@ private slots:
         QCOMPARE(t.room->childAt(picture->geometry().center()), picture);
         t.room->grab().save(QDir::temp().filePath("quorvel-room-moon.png"));
         // A card in force keeps pronouns out of the public channel.
+        t.room->state().chahua = true;
+        t.deliver("FAYANBEGIN", QJsonObject{{"Position", 7}, {"UserID", 20007}});
+        t.c().txtmessage->setText("我是好人");
+        QTest::mouseClick(t.c().btnSend, Qt::LeftButton);
+        QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("违反新月事件规则，强制中断发言！"));
+        QVERIFY(t.c().txtmessage->text().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(!t.sent().contains("PUBLICMESSAGE"));
         t.clock->advance(14000);
         QVERIFY(shown(picture));
         t.clock->advance(1000);
