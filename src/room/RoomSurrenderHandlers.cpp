@@ -32,8 +32,9 @@ void RoomSurrenderHandlers::ShowTouXiang()
 void RoomSurrenderHandlers::btnTouXiang_clickHandler()
 {
     RoomState& state = m_room.state();
+    // A start time the snapshot did not carry counts no minutes, so it refuses nothing.
     const double minutes = static_cast<double>(state.starttime.msecsTo(Clock::now())) / 1000.0 / 60.0;
-    if (!state.starttime.isValid() || minutes < 3) {
+    if (state.starttime.isValid() && minutes < 3) {
         m_room.prompts().alert(QStringLiteral("游戏时间不足3分钟，无法投降！"));
         return;
     }
