@@ -109,7 +109,7 @@ private slots:
         QVERIFY(shown(t.c().btnEndFayan));
         QVERIFY(t.c().txtmessage->isEnabled());
         QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
-        QTRY_COMPARE(t.sent().last(), QStringLiteral("FAYANEND"));
+        QTRY_COMPARE(t.sent().value(t.sent().size() - 1), QStringLiteral("FAYANEND"));
         QVERIFY(!shown(t.c().btnEndFayan));
         // Not fooled: the own turn speaks.
         voice.calls.clear();
@@ -149,7 +149,7 @@ private slots:
         QVERIFY(shown(t.c().txtpmessage));
         QVERIFY(t.c().txtmessage->isEnabled());
         QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
-        QTRY_COMPARE(t.sent().last(), QStringLiteral("YIYANEND"));
+        QTRY_COMPARE(t.sent().value(t.sent().size() - 1), QStringLiteral("YIYANEND"));
         QCOMPARE(SoundEffect::played().mid(SoundEffect::played().size() - 2), (QStringList{"sounds/9.mp3", "sounds/3.mp3"}));
     }
 
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(inGame(t, {}, 16));
         t.deliver("TOUXIANG", "[5]号玩家");
         QCOMPARE(t.prompts.questions, QStringList{"[5]号玩家 建议大家投降，请问您是否同意投降？"});
-        QTRY_COMPARE(t.sent().last(), QStringLiteral("ACCEPTTOUXIANG"));
+        QTRY_COMPARE(t.sent().value(t.sent().size() - 1), QStringLiteral("ACCEPTTOUXIANG"));
         QCOMPARE(t.server->received().last().message.value("data"), QJsonValue(QString::number(viewerId)));
         t.deliver("ALLTOUXIANG", "2,9");
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("<font color=\"#ff0000\">狼人玩家集体投降了！</font>"));

@@ -79,7 +79,7 @@ private slots:
                 QTest::mouseClick(t.c().btnSend, Qt::LeftButton);
                 QVERIFY(onTop(t.room.get(), t.c().btnEndFayan));
                 QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
-                QTRY_COMPARE(t.sent().last(), QStringLiteral("FAYANEND"));
+                QTRY_COMPARE(t.sent().value(t.sent().size() - 1), QStringLiteral("FAYANEND"));
                 QVERIFY(!shown(t.c().btnEndFayan));
             } else if (beat.command == "FAYANBEGIN") {
                 QVERIFY(lines.first().startsWith("现在轮到"));
