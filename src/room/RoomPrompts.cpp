@@ -14,5 +14,12 @@ RoomPrompts RoomPrompts::standard()
                 answered(event.type == Alert::YES);
         });
     };
+    prompts.askYesNoCancel = [](const QString& message, const QString& title,
+                                std::function<void(const QString&)> answered) {
+        Alert::show(message, title, Alert::alertYesOrNoOrCancel, nullptr, [answered](const AlertEvent& event) {
+            if (answered)
+                answered(event.type);
+        });
+    };
     return prompts;
 }

@@ -14,6 +14,11 @@ struct RoomPrompts {
     // A yes/no question that closes by itself after 5 seconds; `answered` runs only for an answer
     // (true for yes), never when the box closed by itself.
     std::function<void(const QString& message, const QString& title, std::function<void(bool yes)> answered)> ask;
+    // A question with "是", "否" and "取消" that closes by itself after 5 seconds; `answered` gets
+    // the answer's event type (Alert::YES, Alert::NO or Alert::CANCEL) and never runs when the
+    // box closed by itself.
+    std::function<void(const QString& message, const QString& title, std::function<void(const QString& answer)> answered)>
+        askYesNoCancel;
 
     // The application's message boxes (Global::alert and Alert::show), over the application
     // window like every box without a parent.

@@ -30,6 +30,7 @@ struct RoomState {
     bool YesNo = true;
     bool hadvote = false;
     int TuoGuanCiShu = 0;
+    int lastshouhu = 0;
     bool hadfayan = false;
     QDateTime actiontime;
 

@@ -15,6 +15,7 @@
 #include "room/RoomChatHandlers.h"
 #include "room/RoomCodes.h"
 #include "room/RoomEntryHandlers.h"
+#include "room/RoomGamePhases.h"
 #include "room/RoomLayout.h"
 #include "room/RoomLeaveHandlers.h"
 #include "room/RoomLog.h"
@@ -59,6 +60,7 @@ roomphone::roomphone(QWidget* parent)
     , m_layout(new RoomLayout(this, m_controls))
     , m_voice(new RoomVoice(*this))
     , m_micTest(new RoomMicTest(*this))
+    , m_phases(new RoomGamePhases(*this))
 {
     setObjectName(QStringLiteral("roomphone"));
     setAutoFillBackground(true);

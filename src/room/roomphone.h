@@ -17,6 +17,7 @@
 class RoomArrivalHandlers;
 class RoomChatHandlers;
 class RoomEntryHandlers;
+class RoomGamePhases;
 class RoomLayout;
 class RoomMicTest;
 class RoomPanelHandlers;
@@ -96,6 +97,7 @@ public:
     RoomLayout& layout() { return *m_layout; }
     RoomVoice& voice() { return *m_voice; }
     RoomMicTest& micTest() { return *m_micTest; }
+    RoomGamePhases& phases() { return *m_phases; }
 
     // The timers made with the screen, and those made on demand (null until then).
     Timer* MoonTimer;
@@ -150,4 +152,5 @@ private:
     RoomLayout* m_layout;
     RoomVoice* m_voice;
     RoomMicTest* m_micTest;
+    RoomGamePhases* m_phases;
 };

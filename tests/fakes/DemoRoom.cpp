@@ -1,5 +1,7 @@
 #include "DemoRoom.h"
 
+#include <QTimer>
+
 #include "DemoData.h"
 #include "DemoRegistration.h"
 #include "DemoSignIn.h"
@@ -23,7 +25,13 @@ DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
     , m_server(new FakeRoomServer(this))
     , m_roomId(roomId)
     , m_password(password)
+    , m_beatTimer(new QTimer(this))
 {
+    m_beatTimer->setSingleShot(true);
+    connect(m_beatTimer, &QTimer::timeout, this, &DemoRoom::nextBeat);
+    m_server->on("START", [this](const FakeRoomFrame&) { startGame(); });
+    m_server->on("FAYANEND", [this](const FakeRoomFrame&) { endOwnTurn(); });
+    m_server->on("HEIMAI", [this](const FakeRoomFrame&) { endOwnTurn(); });
     m_server->on("INROOM", [this](const FakeRoomFrame& frame) { inRoom(frame); });
     m_server->on("READY", [this](const FakeRoomFrame&) { ready(); });
     m_server->on("QILI", [this](const FakeRoomFrame&) { standUp(); });
@@ -38,12 +46,13 @@ bool DemoRoom::start() { return m_server->start(static_cast<quint16>(19820 + m_r
 
 QJsonObject DemoRoom::viewer() const
 {
-    return seat(m_viewerId, m_viewerPosition, m_viewerNick, m_viewerMale, false);
+    // A seated viewer hosts the demo table, so the "开始" button is theirs.
+    return seat(m_viewerId, m_viewerPosition, m_viewerNick, m_viewerMale, m_viewerPosition > 0);
 }
 
 QJsonArray DemoRoom::users() const
 {
-    QJsonArray list{seat(20001, 1, QStringLiteral("青衫客"), true, true), seat(20002, 2, QStringLiteral("小桃红"), false, false),
+    QJsonArray list{seat(20001, 1, QStringLiteral("青衫客"), true, m_viewerPosition == 0), seat(20002, 2, QStringLiteral("小桃红"), false, false),
                     seat(20003, 5, QStringLiteral("老猎人"), true, false)};
     if (m_viewerIn)
         list.append(viewer());
@@ -106,6 +115,7 @@ void DemoRoom::chat(const FakeRoomFrame& frame)
 
 void DemoRoom::leave()
 {
+    stopGame();
     m_viewerIn = false;
     m_viewerPosition = 0;
     m_testing = false;
@@ -125,4 +135,43 @@ void DemoRoom::endTest()
         return;
     m_testing = false;
     m_server->send("TESTVIDEOEND", QString::number(m_viewerId));
+}
+
+void DemoRoom::startGame()
+{
+    if (m_viewerPosition == 0 || !m_beats.isEmpty() || m_waitingForViewer) {
+        m_server->send("STARTERROR", QJsonValue());
+        return;
+    }
+    m_beats = DemoGame(m_viewerId, m_viewerPosition, m_viewerNick).beats();
+    nextBeat();
+}
+
+void DemoRoom::nextBeat()
+{
+    m_waitingForViewer = false;
+    if (m_beats.isEmpty())
+        return;
+    const DemoGame::Beat beat = m_beats.takeFirst();
+    m_server->send(beat.command, beat.data);
+    if (m_beats.isEmpty()) {
+        // The game is over: the viewer is a spectator again, as every client's reset makes them.
+        m_viewerPosition = 0;
+        return;
+    }
+    m_waitingForViewer = beat.ownTurn;
+    m_beatTimer->start(static_cast<int>(beat.pauseMs * m_timeScale));
+}
+
+void DemoRoom::endOwnTurn()
+{
+    if (m_waitingForViewer)
+        m_beatTimer->start(static_cast<int>(1000 * m_timeScale));
+}
+
+void DemoRoom::stopGame()
+{
+    m_beatTimer->stop();
+    m_beats.clear();
+    m_waitingForViewer = false;
 }

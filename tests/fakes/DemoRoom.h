@@ -3,14 +3,19 @@
 #include <QJsonArray>
 #include <QObject>
 
+#include "DemoGame.h"
+
+class QTimer;
+
 class DemoAccounts;
 class FakeRoomServer;
 struct FakeRoomFrame;
 
-// A waiting demo room on the local backend: three players already sit at the table, the demo
-// account (and, once the room knows the backend's accounts, every account registered on it) may
-// enter (with the room's password, if any), take a seat, stand up, chat and, in a voice room,
-// test the microphone.
+// A demo room on the local backend: three players already sit at the table, the demo account
+// (and, once the room knows the backend's accounts, every account registered on it) may enter
+// (with the room's password, if any), take a seat (and so become the host), stand up, chat and,
+// in a voice room, test the microphone; the host's "开始" fills the table with scripted players
+// and plays a whole game.
 class DemoRoom : public QObject {
     Q_OBJECT
 public:
@@ -21,6 +26,8 @@ public:
     void setAccounts(const DemoAccounts* accounts) { m_accounts = accounts; }
     int roomId() const { return m_roomId; }
     FakeRoomServer* server() const { return m_server; }
+    // Scales the pauses of the scripted game (tests play it faster).
+    void setTimeScale(double scale) { m_timeScale = scale; }
 
 private:
     void inRoom(const FakeRoomFrame& frame);
@@ -30,6 +37,10 @@ private:
     void startTest();
     void endTest();
     void leave();
+    void startGame();
+    void nextBeat();
+    void endOwnTurn();
+    void stopGame();
     QJsonObject viewer() const;
     QJsonArray users() const;
 
@@ -44,4 +55,8 @@ private:
     int m_viewerPosition = 0;
     bool m_viewerIn = false;
     bool m_testing = false;
+    QTimer* m_beatTimer;
+    QList<DemoGame::Beat> m_beats;
+    bool m_waitingForViewer = false;
+    double m_timeScale = 1.0;
 };

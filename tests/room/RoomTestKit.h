@@ -82,6 +82,8 @@ struct Prompts {
     QStringList questions;
     bool answer = true;
     bool answerQuestions = true;
+    // The answer to the questions with a cancel button: Alert::YES, NO or CANCEL.
+    QString threeWayAnswer = QStringLiteral("event_alert_yes");
 
     void install(roomphone& room)
     {
@@ -92,6 +94,12 @@ struct Prompts {
             questions << message;
             if (answerQuestions)
                 answered(answer);
+        };
+        prompts.askYesNoCancel = [this](const QString& message, const QString&,
+                                         std::function<void(const QString&)> answered) {
+            questions << message;
+            if (answerQuestions)
+                answered(threeWayAnswer);
         };
         room.setPrompts(prompts);
     }

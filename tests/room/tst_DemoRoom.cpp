@@ -1,5 +1,6 @@
 // uses: demo rooms
 // The local backend's demo room, entered by the room screen over the real protocol.
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -95,6 +96,35 @@ private slots:
         QVERIFY(!room.controls().btnTestVideo->isHidden());
         QVERIFY(prompts.alerts.isEmpty());
         QCOMPARE(demo.server()->commands(), (QStringList{"INROOM", "TESTVIDEO", "TESTVIDEOEND"}));
+    }
+
+    void hostStartsAWholeDemoGame()
+    {
+        const int number = freeRoomNumber();
+        QVERIFY(number > 0);
+        DemoRoom demo(number, QString());
+        demo.setTimeScale(0.01);
+        QVERIFY(demo.start());
+        roomphone room;
+        Prompts prompts;
+        prompts.install(room);
+        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}, {"RoomVersion", "4"}}));
+        QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
+        QTest::mouseClick(room.controls().btnReady, Qt::LeftButton);
+        // Seated, the newcomer hosts the demo table and may start.
+        QTRY_VERIFY(!room.controls().btnStart->isHidden());
+        QTest::mouseClick(room.controls().btnStart, Qt::LeftButton);
+        QTRY_COMPARE(room.state().roomusers.size(), 12);
+        QTRY_VERIFY(room.publicLog()->lines().contains("现在该您发言，请发言！"));
+        QTest::mouseClick(room.controls().btnEndFayan, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(room.publicLog()->lines().contains("狼人玩家集体投降，好人胜利！"), 20000);
+        const QStringList lines = room.publicLog()->lines();
+        QVERIFY(lines.contains("第 2 天"));
+        QVERIFY(lines.contains("新月卡公布中，请仔细查看新月卡！"));
+        QCOMPARE(room.controls().lbIdentity->text(), QStringLiteral("旁观者"));
+        QVERIFY(!room.controls().btnReady->isHidden());
+        QVERIFY(demo.server()->commands().contains("FAYANEND"));
+        room.Dispose();
     }
 
     void wrongPasswordGoesBackToTheLobby()

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include "DemoLobby.h"
+#include "DemoMoonCards.h"
 #include "DemoProfile.h"
 #include "DemoRegistration.h"
 #include "DemoRoom.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     }
     FakeWebService web;
     DemoLobby::install(web);
+    DemoMoonCards::install(web);
     DemoAccounts accounts; // the demo account and those registered while the backend runs
     DemoRegistration::install(web, accounts);
     DemoSignIn::install(web, accounts);

@@ -1,0 +1,92 @@
+#include "room/RoomMoonCard.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QLabel>
+#include <QUrl>
+
+#include "app/GlobalObject.h"
+#include "platform/Timer.h"
+#include "platform/UrlLoader.h"
+#include "room/RoomCodes.h"
+#include "room/RoomRecord.h"
+#include "room/roomphone.h"
+
+RoomMoonCard::RoomMoonCard(roomphone& room)
+    : QObject(&room)
+    , m_room(room)
+{
+    m_room.operations().ShowMoon = [this] { ShowMoon(); };
+}
+
+QString RoomMoonCard::pictureUrl(const QString& code)
+{
+    return QStringLiteral("https://") + GlobalObject::WebHost() + QStringLiteral("/game/images/newmoon/") +
+           QString::fromLatin1(QUrl::toPercentEncoding(code)) + QStringLiteral(".png");
+}
+
+void RoomMoonCard::ShowMoon()
+{
+    QLabel* picture = m_room.controls().imgMoon;
+    const RoomRecord* room = m_room.state().RoomInfo.get();
+    const QString code = room ? room->LastMoon() : QString();
+    if (code.isEmpty() || !picture->isHidden()) {
+        picture->hide();
+        return;
+    }
+    const QString url = pictureUrl(code);
+    picture->setProperty("source", url);
+    picture->clear();
+    picture->move(5, 5);
+    picture->show();
+    picture->raise();
+    if (m_loader) {
+        m_loader->disconnect(this);
+        m_loader->deleteLater();
+    }
+    m_loader = new UrlLoader(this);
+    connect(m_loader, &UrlLoader::complete, this, &RoomMoonCard::pictureLoaded);
+    // A picture that cannot be loaded is not reported; the card's time runs all the same.
+    connect(m_loader, &UrlLoader::ioError, this, [this] {
+        m_loader->deleteLater();
+        m_loader = nullptr;
+    });
+    m_loader->load(url);
+}
+
+void RoomMoonCard::pictureLoaded()
+{
+    const QByteArray body = m_loader->result().body;
+    m_loader->deleteLater();
+    m_loader = nullptr;
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (body.size() > MaxPictureBytes || !size.isValid() || size.width() > MaxPictureSide ||
+        size.height() > MaxPictureSide)
+        return;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+    QLabel* picture = m_room.controls().imgMoon;
+    picture->setPixmap(QPixmap::fromImage(image));
+}
+
+void RoomMoonCard::announce()
+{
+    m_room.AddMessage(QStringLiteral("新月卡公布中，请仔细查看新月卡！"));
+    if (m_room.state().RoomInfo)
+        m_room.state().RoomInfo->setStatus(RoomCodes::STATE_MOON);
+    ShowMoon();
+    connect(m_room.MoonTimer, &Timer::timer, this, &RoomMoonCard::OnMoonTime, Qt::UniqueConnection);
+    m_room.MoonTimer->start();
+}
+
+void RoomMoonCard::OnMoonTime()
+{
+    m_room.AddMessage(QStringLiteral("新月卡公布结束，你可以点“新月事件”按钮查看当前的新月事件卡！！"));
+    disconnect(m_room.MoonTimer, &Timer::timer, this, &RoomMoonCard::OnMoonTime);
+    m_room.controls().imgMoon->hide();
+}
