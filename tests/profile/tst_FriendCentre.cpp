@@ -92,6 +92,8 @@ private:
 private slots:
     void init()
     {
+        // The factory first: the sign-in state that the set-up makes makes the one client.
+        GlobalObject::setLoudspeakerFactory([](QObject* parent) { return new DaLaBaServerClass(parent); });
         m_env = std::make_unique<LobbyBackends>();
         m_env->web.setReply("ClientFriend.GetFriends", Friends);
         m_env->web.setReply("ClientFriend.GetApplys",
@@ -104,7 +106,6 @@ private slots:
         m_rtmp = std::make_unique<FakeRtmpServer>();
         QVERIFY(m_rtmp->listen());
         GlobalObject::setDaLaBaServer(QString("127.0.0.1:%1").arg(m_rtmp->port()));
-        GlobalObject::setLoudspeakerFactory([](QObject* parent) { return new DaLaBaServerClass(parent); });
         GlobalObject::LoginUser()->setID(10001);
         GlobalObject::LoginUser()->setNickName("月下");
         m_main = std::make_unique<LobbyFirstView>(&m_env->window);
@@ -172,7 +173,9 @@ private slots:
         QTest::addColumn<bool>("invited");
         QTest::newRow("offline") << int(Offline) << QStringList{"系统提示|不能邀请离线玩家！"} << false;
         QTest::newRow("in room 5") << int(InRoom5) << QStringList{"系统提示|只能邀请在大厅的玩家！"} << false;
-        QTest::newRow("in the lobby") << int(InLobby) << QStringList() << true;
+        // The loudspeaker client confirms; the room's name comes from the room screen, which this
+        // fixture does not have.
+        QTest::newRow("in the lobby") << int(InLobby) << QStringList{"系统提示|已邀请好友[大厅]加入游戏房间[]"} << true;
     }
     void invite()
     {
