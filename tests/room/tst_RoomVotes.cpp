@@ -189,6 +189,29 @@ private slots:
         QVERIFY(!RoomState::alive(*t.room->state().UserInfo));
     }
 
+    // A hunter who was sheriff gets both windows at once: one large countdown of 40 runs for
+    // both, and when it ends each window gives its answer of nobody once.
+    void hunterSheriffGetsOneCountdownForBothWindows()
+    {
+        Table t;
+        QVERIFY(sitDown(t, twelve(8), 2, RoomCodes::STATE_FAYAN));
+        t.deliver("VOTEBEGIN", QJsonValue());
+        t.deliver("VOTEEND", viewerOut(8, true));
+        QCOMPARE(t.c().txtTimer1->text(), QStringLiteral("40"));
+        QVERIFY(!t.c().txtTimer1->isHidden());
+        t.clock->advance(1000);
+        settle();
+        QCOMPARE(t.c().txtTimer1->text(), QStringLiteral("39"));
+        t.clock->advance(39000);
+        QCOMPARE(waitSent(t, "LIEREN").first().value("data"), QJsonValue(0));
+        QCOMPARE(waitSent(t, "JINGZHANG").first().value("data"), QJsonValue(0));
+        QVERIFY(t.c().txtTimer1->isHidden());
+        t.clock->advance(60000);
+        settle();
+        QCOMPARE(t.sent().count("LIEREN"), 1);
+        QCOMPARE(t.sent().count("JINGZHANG"), 1);
+    }
+
     void shotWindowEndsWithNobodyOnce()
     {
         Table t;
