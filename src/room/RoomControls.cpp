@@ -140,8 +140,13 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     infoRow->setContentsMargins(W(6), 0, W(6), 0);
     infoRow->setSpacing(H(3));
     txtRoomName = label(info, "txtRoomName", QString(), 0xFFFFFF, W(26));
-    txtRoomName->setFixedWidth(std::min(W(280), 300));
-    infoRow->addWidget(txtRoomName, 0, Qt::AlignVCenter);
+    // Up to its width of 280 units; it gives way (a long name ends in "…") when the quick
+    // replies and the countdown share the bar, so the role never goes under them.
+    txtRoomName->setMaximumWidth(std::min(W(280), 300));
+    txtRoomName->setMinimumWidth(W(80));
+    txtRoomName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    txtRoomName->setElide(true);
+    infoRow->addWidget(txtRoomName, 10, Qt::AlignVCenter);
     btnYes = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("Yes"), info), "btnYes");
     btnNo = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("No"), info), "btnNo");
     for (SkinButton* b : {btnYes, btnNo}) {
@@ -159,7 +164,9 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     txtTimer->hide();
     infoRow->addWidget(txtTimer, 0, Qt::AlignVCenter);
     infoRow->addStretch(1);
-    infoRow->addWidget(label(info, "_roomphone_MyLabel3", QStringLiteral("身份"), 0xFFFFFF, W(26)), 0, Qt::AlignVCenter);
+    MyLabel* caption = label(info, "_roomphone_MyLabel3", QStringLiteral("身份"), 0xFFFFFF, W(26));
+    caption->setFixedWidth(caption->textFitSize().width());
+    infoRow->addWidget(caption, 0, Qt::AlignVCenter);
     lbIdentity = label(info, "lbIdentity", QStringLiteral("旁观者"), 0xFFFF00, W(26));
     lbIdentity->setMinimumWidth(W(110));
     infoRow->addWidget(lbIdentity, 0, Qt::AlignVCenter);

@@ -234,10 +234,24 @@ private slots:
         c.txtRoomName->setText(QStringLiteral("测试房间"));
         c.txtTimer->setText(QStringLiteral("58"));
         c.txtTimer->show();
+        c.btnYes->show();
+        c.btnNo->show();
         QApplication::processEvents();
-        const int middle = onScreen(c._roomphone_Group2, t.room.get()).center().y();
+        const QRect bar = onScreen(c._roomphone_Group2, t.room.get());
+        const int middle = bar.center().y();
         for (QWidget* text : std::initializer_list<QWidget*>{c.txtRoomName, c.txtTimer, c.lbIdentity})
             QVERIFY2(std::abs(onScreen(text, t.room.get()).center().y() - middle) <= 2, qPrintable(text->objectName()));
+        // Everything the bar holds at its fullest fits side by side, the role caption included.
+        QWidget* caption = c._roomphone_Group2->findChild<QWidget*>("_roomphone_MyLabel3");
+        const QList<QWidget*> row{c.txtRoomName, c.btnYes, c.btnNo, c.txtTimer, caption, c.lbIdentity};
+        for (int i = 0; i < row.size(); ++i) {
+            const QRect place = onScreen(row[i], t.room.get());
+            QVERIFY2(bar.contains(place), qPrintable(row[i]->objectName()));
+            for (int j = i + 1; j < row.size(); ++j)
+                QVERIFY2(!place.intersects(onScreen(row[j], t.room.get())),
+                         qPrintable(row[i]->objectName() + " and " + row[j]->objectName()));
+        }
+        QVERIFY(caption->width() >= static_cast<TextLabel*>(caption)->textFitSize().width());
         QCOMPARE(c.txtTimer->width(), Size::GetHeight(40));
 
         RoomUser_ShuPing* tile = t.seat(1);
