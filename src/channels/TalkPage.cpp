@@ -39,6 +39,9 @@ TalkPage::TalkPage(const QString& title, const Texts& texts, QWidget* parent)
     m_buttonRow->addStretch(1);
     m_buttonRow->addWidget(m_clear, 0, Qt::AlignRight);
     m_txtzdmessage->setMinimumHeight(Size::GetHeight(44));
+    // The application's inputs are transparent; on this page nothing else would show the field.
+    m_txtzdmessage->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #FFFFFF; color: #000000; border: 1px solid #666666; padding: 0 4px; }"));
     column()->addWidget(m_txtzdmessage);
     column()->addLayout(m_buttonRow);
     column()->addWidget(m_txtMessages, 1);

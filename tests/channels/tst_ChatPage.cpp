@@ -61,6 +61,11 @@ private slots:
         QTRY_COMPARE(lines().value(0), QString("<font color=\"#33ccff\">小明</font>：again"));
         kit->server->callClient(kit->server->lastSession(), "onposting", {line("Bob", "yo")});
         QTRY_COMPARE(lines().value(0), QString("<font color=\"#FF9900\">Bob</font>：yo"));
+        // The empty input field can be seen: its inside is drawn light.
+        QLineEdit* input = page->txtzdmessage();
+        const QImage shot = kit->window.grab().toImage();
+        const QPoint inside = input->mapTo(&kit->window, QPoint(input->width() - 6, input->height() / 2));
+        QVERIFY(QColor(shot.pixel(inside)).lightness() > 200);
         AppTestKit::save(kit->window, "chat-page");
     }
 
