@@ -1,64 +1,53 @@
 #include "profile/XmlRows.h"
 
-#include <QXmlStreamReader>
+#include <vector>
+
+#include "platform/XmlDocument.h"
+#include "platform/XmlElement.h"
 
 namespace {
 
-// One pass over the reply; `wanted` decides at each start element outside a row whether it
-// opens a row (depth 1 is the root).
-template <typename Wanted>
-std::optional<QList<XmlRows::Row>> scan(const QString& xml, Wanted wanted)
+XmlRows::Row cellsOf(const XmlElement& row)
 {
-    if (xml.size() > XmlRows::MaxReplyChars)
-        return std::nullopt;
-    QXmlStreamReader reader(xml);
-    QList<XmlRows::Row> rows;
-    XmlRows::Row current;
-    int depth = 0;
-    int rowDepth = -1;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth > XmlRows::MaxDepth)
-                return std::nullopt;
-            const QString name = reader.name().toString();
-            if (rowDepth < 0) {
-                if (wanted(name, depth)) {
-                    rowDepth = depth;
-                    current.clear();
-                }
-            } else if (depth == rowDepth + 1) {
-                // The cell's text, nested markup included; the reader stays bounded by the
-                // reply's size, which was checked above.
-                current.append({name, reader.readElementText(QXmlStreamReader::IncludeChildElements)});
-                --depth;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == rowDepth) {
-                rows.append(current);
-                rowDepth = -1;
-            }
-            --depth;
-        }
-    }
-    if (reader.hasError())
-        return std::nullopt;
-    return rows;
+    XmlRows::Row cells;
+    // The cell's text, nested markup included.
+    for (XmlElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
+        cells.append({cell.tagName(), cell.text()});
+    return cells;
 }
 
 } // namespace
 
 std::optional<QList<XmlRows::Row>> XmlRows::rows(const QString& xml, const QString& rowName)
 {
-    return scan(xml, [&rowName](const QString& name, int) { return name == rowName; });
+    const auto document = XmlDocument::parse(xml, MaxReplyChars, MaxDepth);
+    if (!document)
+        return std::nullopt;
+    QList<Row> rows;
+    // Document order, without recursion; a row's own elements are not searched for rows.
+    std::vector<XmlElement> pending{document->root()};
+    std::vector<XmlElement> children;
+    while (!pending.empty()) {
+        const XmlElement element = pending.back();
+        pending.pop_back();
+        if (element.tagName() == rowName) {
+            rows.append(cellsOf(element));
+            continue;
+        }
+        children.clear();
+        for (XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            children.push_back(child);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return rows;
 }
 
 std::optional<XmlRows::Row> XmlRows::rootChildren(const QString& xml)
 {
-    const auto found = scan(xml, [](const QString&, int depth) { return depth == 1; });
-    if (!found || found->isEmpty())
+    const auto document = XmlDocument::parse(xml, MaxReplyChars, MaxDepth);
+    if (!document)
         return std::nullopt;
-    return found->first();
+    return cellsOf(document->root());
 }
 
 QString XmlRows::cell(const Row& row, const QString& name, bool* found)

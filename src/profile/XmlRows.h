@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-// The rows of a web-service reply, read with one bounded streaming pass: a row is an element
+// The rows of a web-service reply, read with XmlDocument (bounded in size and depth): a row is an element
 // of a given name, its cells the row's direct child elements as name and text, in document
 // order. A reply that is not well-formed, too deep or too large gives no value at all, so the
 // caller keeps what it shows.

@@ -4,13 +4,13 @@
 
 #include "platform/Clock.h"
 #include "platform/Loose.h"
-#include "room/RoomChoiceLines.h"
+#include "room/RoomLines.h"
 #include "room/RoomCodes.h"
 #include "room/RoomRecord.h"
 #include "room/RoomSelectionHandlers.h"
 #include "room/roomphone.h"
 
-using RoomChoiceLines::yellow;
+using RoomLines::yellow;
 
 namespace {
 

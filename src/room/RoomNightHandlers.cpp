@@ -18,6 +18,7 @@
 #include "room/RoomRecord.h"
 #include "room/RoomTurnHandlers.h"
 #include "room/roomphone.h"
+#include "skins/ServerMarkup.h"
 
 RoomNightHandlers::RoomNightHandlers(roomphone& room)
     : QObject(&room)
@@ -151,7 +152,7 @@ void RoomNightHandlers::OnActionEnd(const QJsonValue& data)
     for (const QJsonValue& value : notes) {
         const QJsonObject note = value.toObject();
         const QJsonValue userId = note.value(QStringLiteral("UserID"));
-        const QString message = RoomLines::serverMarkup(Loose::asText(note.value(QStringLiteral("Message"))));
+        const QString message = ServerMarkup::filter(Loose::asText(note.value(QStringLiteral("Message"))));
         if (Loose::asText(userId) == state.UserID) {
             m_room.AddMessage(RoomLines::red(message));
             m_room.AddTeamMessage(RoomLines::yellow(message));

@@ -6,7 +6,8 @@
 #include "app/GlobalObject.h"
 #include "app/User.h"
 #include "platform/Loose.h"
-#include "room/RoomChoiceLines.h"
+#include "room/RoomLines.h"
+#include "room/RoomNotes.h"
 #include "room/RoomCodes.h"
 #include "room/RoomRecord.h"
 #include "room/RoomSeatRefresh.h"
@@ -122,12 +123,12 @@ void RoomSheriffHandlers::OnLieRen(const QJsonValue& data)
 {
     RoomState& s = m_room.state();
     const QJsonObject shot = data.toObject();
-    for (const RoomChoiceLines::Note& note : RoomChoiceLines::notesFor(m_room, shot.value(QStringLiteral("Notes")))) {
+    for (const RoomNotes::Note& note : RoomNotes::forViewer(m_room, shot.value(QStringLiteral("Notes")))) {
         if (note.mine) {
             m_room.AddMessage(note.message);
             successorPrompt();
         } else {
-            m_room.AddMessage(RoomChoiceLines::red(note.message));
+            m_room.AddMessage(RoomLines::red(note.message));
         }
     }
     const int position = Loose::asInt(shot.value(QStringLiteral("position")));

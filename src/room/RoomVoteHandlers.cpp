@@ -10,14 +10,15 @@
 #include "platform/Loose.h"
 #include "room/RoomCodes.h"
 #include "room/RoomRecord.h"
-#include "room/RoomChoiceLines.h"
+#include "room/RoomLines.h"
+#include "room/RoomNotes.h"
 #include "room/RoomSeatRefresh.h"
 #include "room/RoomSelectionHandlers.h"
 #include "room/RoomTurnHandlers.h"
 #include "room/roomphone.h"
 #include "seats/RoomUser_ShuPing.h"
 
-using RoomChoiceLines::red;
+using RoomLines::red;
 
 RoomVoteHandlers::RoomVoteHandlers(roomphone& room, RoomSelectionHandlers& selections)
     : QObject(&room)
@@ -89,7 +90,7 @@ void RoomVoteHandlers::OnVote(const QJsonValue& data)
                              .arg(Loose::asText(vote.value(QStringLiteral("RoomUser")).toObject().value(QStringLiteral("Position"))),
                                   Loose::asText(vote.value(QStringLiteral("Vote")).toObject().value(QStringLiteral("TargetPosition"))));
     m_room.AddMessage(line);
-    m_room.AddTeamMessage(RoomChoiceLines::yellow(line) + QLatin1Char(' '));
+    m_room.AddTeamMessage(RoomLines::yellow(line) + QLatin1Char(' '));
 }
 
 void RoomVoteHandlers::OnVoteEnd(const QJsonValue& data)
@@ -124,7 +125,7 @@ void RoomVoteHandlers::OnVoteEnd(const QJsonValue& data)
         }
         m_room.RefreshRoomUsers();
         announce(out);
-        for (const RoomChoiceLines::Note& note : RoomChoiceLines::notesFor(m_room, result.value(QStringLiteral("Notes"))))
+        for (const RoomNotes::Note& note : RoomNotes::forViewer(m_room, result.value(QStringLiteral("Notes"))))
             m_room.AddMessage(red(note.message));
     }
     deathPrompts(wasAlive);

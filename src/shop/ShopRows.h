@@ -9,7 +9,7 @@
 // Reads the web service's list replies of the shop pages (items, gold and VIP options): a
 // DataSet whose root holds one `ds` element per row. Only the root's direct `ds` children are
 // rows; of each row the named columns are taken (their first occurrence, as text; a missing
-// column is ""). One streaming pass, bounded in size and depth.
+// column is ""). Read with XmlDocument, bounded in size and depth.
 class ShopRows {
 public:
     // No value when the reply must leave a list as it was: the empty text, markup that is not

@@ -141,7 +141,7 @@ private slots:
                                note(0, "昨晚<b>[9]号玩家</b>死了<img src=\"x\">"), note(20005, "只给五号看")};
         t.deliver("ACTIONEND", dawn(twelve(), notes));
         QCOMPARE(t.room->publicLog()->lines().mid(0, 3),
-                 (QStringList{"<font color=\"#ff0000\">昨晚<b>[9]号玩家</b>死了&lt;img src=\"x\"&gt;</font>",
+                 (QStringList{"<font color=\"#ff0000\">昨晚<b>[9]号玩家</b>死了&lt;img src=&quot;x&quot;&gt;</font>",
                               "<font color=\"#ff0000\">你查验的<font color=\"#00ff00\">[7]号玩家</font>是好人</font>",
                               "天亮了，活动时间结束！"}));
         QCOMPARE(t.room->teamLog()->lines().first(),

@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("no closing bracket") << "<b>a<font color=\"red\"" << "<b>a&lt;font color=\"red\"</b>";
         QTest::newRow("closers matched") << "<b><i>a</b>c</i></u>" << "<b><i>a</i></b>c";
         QTest::newRow("comment and doctype") << "<!-- x --><!DOCTYPE html>" << "&lt;!-- x -->&lt;!DOCTYPE html>";
+        QTest::newRow("large size, short colour") << "<font color=\"#fff\" size=\"99\">x</font>"
+                                                  << "<font color=\"#fff\" size=\"99\">x</font>";
+        QTest::newRow("style alone dropped") << "<font style=\"font-size:900px\">x" << "<font>x</font>";
+        QTest::newRow("unterminated at the end") << "a <b" << "a &lt;b";
+        QTest::newRow("long tag") << "<b" + QString(60, ' ') + ">x" << "<b>x</b>";
+        QTest::newRow("many opens") << QString(10000, '<') << QStringLiteral("&lt;").repeated(10000);
         QTest::newRow("nesting capped") << QString("<b>").repeated(40) + "x"
                                         << QString("<b>").repeated(ServerMarkup::MaxDepth) + "x"
                 + QString("</b>").repeated(ServerMarkup::MaxDepth);

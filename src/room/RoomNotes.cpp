@@ -1,4 +1,4 @@
-#include "room/RoomChoiceLines.h"
+#include "room/RoomNotes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -6,12 +6,9 @@
 #include "platform/Loose.h"
 #include "room/roomphone.h"
 
-namespace RoomChoiceLines {
+namespace RoomNotes {
 
-QString red(const QString& text) { return QStringLiteral("<font color=\"#ff0000\">") + text + QStringLiteral("</font>"); }
-QString yellow(const QString& text) { return QStringLiteral("<font color=\"#ffff00\">") + text + QStringLiteral("</font>"); }
-
-QList<Note> notesFor(const roomphone& room, const QJsonValue& notes)
+QList<Note> forViewer(const roomphone& room, const QJsonValue& notes)
 {
     QList<Note> shown;
     for (const QJsonValue& value : notes.toArray()) {
@@ -26,4 +23,4 @@ QList<Note> notesFor(const roomphone& room, const QJsonValue& notes)
     return shown;
 }
 
-} // namespace RoomChoiceLines
+} // namespace RoomNotes
