@@ -1,15 +1,20 @@
+#include <QBuffer>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FakeWebService.h"
+#include "TestCa.h"
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
 #include "app/User.h"
 #include "platform/SharedObject.h"
+#include "platform/UrlLoader.h"
 #include "seats/RoomUser_ShuPing.h"
 #include "skins/SkinButton.h"
 
@@ -151,6 +156,52 @@ private slots:
         QCOMPARE(asked.last().first().toString(),
                  QStringLiteral("https://127.0.0.1:1/Game/Images/avatar/43.png?t=0"));
         QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), QStringLiteral("avatargirl"), 15000);
+    }
+
+    // A player's own picture comes from the web host over HTTPS; one too large to be an avatar
+    // (in pixels or in bytes) is refused like a picture that failed, and the default shows.
+    void avatarFromTheWebHost_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("padded");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("small picture") << QSize(114, 100) << false << true;
+        QTest::newRow("too many pixels") << QSize(RoomUser_ShuPing::MaxAvatarSide + 1, 20) << false << false;
+        QTest::newRow("too many bytes") << QSize(114, 100) << true << false;
+    }
+    void avatarFromTheWebHost()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(bool, padded);
+        QFETCH(bool, shown);
+        TestCa ca;
+        QVERIFY(ca.ok());
+        FakeWebService web;
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(QColor(0, 200, 0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        if (padded)  // bytes past the picture's end still count against the limit
+            png.append(QByteArray(RoomUser_ShuPing::MaxAvatarBytes, '\0'));
+        web.setPage("/Game/Images/avatar/42.png", [png](const FakeRequest&) { return png; });
+        QVERIFY(web.start(ca.certFile(), ca.keyFile(), 0));
+        GlobalObject::setWebHost(web.host());
+        UrlLoader::setExtraCaFile(ca.caFile());
+        RoomUser_ShuPing tile;
+        tile.Show(seat(42), {}, openRoom);
+        const QString url = QStringLiteral("https://%1/Game/Images/avatar/42.png?t=3").arg(web.host());
+        if (shown) {
+            QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), url, 15000);
+            const QImage drawn = tile.grab().toImage();
+            const QPoint middle = tile.avatar->geometry().center();
+            QCOMPARE(QColor(drawn.pixel(middle)).green(), 200);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), QStringLiteral("avatarboy"), 15000);
+        }
+        QVERIFY(web.requestLines().size() == 1 && web.requestLines().first().startsWith("GET /Game/Images/avatar/42.png?t=3 "));
+        UrlLoader::setExtraCaFile(QString());
     }
 
     void stateIcons_data()
