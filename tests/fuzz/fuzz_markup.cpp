@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "FuzzInput.h"
-#include "room/ChatLineDocument.h"
+#include "platform/ChatLineDocument.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
 
