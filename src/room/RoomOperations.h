@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -68,6 +69,19 @@ struct RoomOperations {
     std::function<void(int seat)> ZhanWei;
     std::function<void(int targetUserId)> DoSelectDaiZou;
     std::function<void(int targetUserId)> DoSelectJiCheng;
+    // Before a game: grab the seat of a player of a lower VIP level (after a question), and
+    // remove a player from the table (the host's and the creator's right).
+    std::function<void(int targetUserId)> DoQiangWei;
+    std::function<void(int targetUserId)> DoKick;
+
+    // The side panel's sub-panels that the player panel and the server's turns open: the two
+    // gift pickers and the mark picker for a seat record, a player's speech record under its
+    // title, and the thief's card choice for the offered identity code.
+    std::function<void(const QJsonObject& user)> ShowGift;
+    std::function<void(const QJsonObject& user)> ShowSuperGift;
+    std::function<void(const QJsonObject& user)> ShowBiaoJi;
+    std::function<void(const QString& title, const QString& text)> ShowUserMessage;
+    std::function<void(int offeredIdentity)> ShowSelectShenFen;
 
     template <typename F, typename... A>
     static void call(const F& f, A&&... args)

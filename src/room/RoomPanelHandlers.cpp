@@ -35,7 +35,12 @@ RoomPanelHandlers::RoomPanelHandlers(roomphone& room)
     connect(c.jishiben, &jishiben::closePanelRequested, c.groupmianban, &QWidget::hide);
     m_hint = c.grouptishi;
     m_hint->installEventFilter(this);
-    m_room.operations().SetZiTi = [this] { SetZiTi(); };
+    RoomOperations& ops = m_room.operations();
+    ops.SetZiTi = [this] { SetZiTi(); };
+    ops.ShowGift = [this](const QJsonObject& user) { ShowGift(user); };
+    ops.ShowSuperGift = [this](const QJsonObject& user) { ShowSuperGift(user); };
+    ops.ShowBiaoJi = [this](const QJsonObject& user) { ShowBiaoJi(user); };
+    ops.ShowUserMessage = [this](const QString& title, const QString& text) { ShowUserMessage(title, text); };
 }
 
 bool RoomPanelHandlers::eventFilter(QObject* watched, QEvent* event)
