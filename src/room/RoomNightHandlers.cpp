@@ -13,6 +13,7 @@
 #include "platform/Timer.h"
 #include "room/RoomCodes.h"
 #include "room/RoomLines.h"
+#include "room/RoomNotes.h"
 #include "room/RoomGamePhases.h"
 #include "room/RoomMoonCard.h"
 #include "room/RoomRecord.h"
@@ -156,7 +157,7 @@ void RoomNightHandlers::OnActionEnd(const QJsonValue& data)
         if (Loose::asText(userId) == state.UserID) {
             m_room.AddMessage(RoomLines::red(message));
             m_room.AddTeamMessage(RoomLines::yellow(message));
-        } else if (Loose::asInt(userId) == 0 && Loose::asText(userId) != QString()) {
+        } else if (RoomNotes::forEverybody(userId)) {
             m_room.AddMessage(RoomLines::red(message));
         }
     }

@@ -17,10 +17,17 @@ QList<Note> forViewer(const roomphone& room, const QJsonValue& notes)
         const QString message = Loose::asText(note.value(QStringLiteral("Message")));
         if (to == room.state().UserID)
             shown.append({message, true});
-        else if (Loose::asInt(note.value(QStringLiteral("UserID"))) == 0)
+        else if (forEverybody(note.value(QStringLiteral("UserID"))))
             shown.append({message, false});
     }
     return shown;
+}
+
+bool forEverybody(const QJsonValue& userId)
+{
+    if (userId.isUndefined() || userId.isNull())
+        return false;
+    return Loose::asNumber(userId) == 0;
 }
 
 } // namespace RoomNotes

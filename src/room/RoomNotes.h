@@ -15,5 +15,8 @@ struct Note {
     bool mine;
 };
 QList<Note> forViewer(const roomphone& room, const QJsonValue& notes);
+// Whether a note's `UserID` addresses everybody: it equals 0 under the server's loose rules, so
+// "0" and 0 do, while a note without a `UserID` (or with null) is meant for nobody.
+bool forEverybody(const QJsonValue& userId);
 
 } // namespace RoomNotes

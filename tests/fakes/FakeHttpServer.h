@@ -19,9 +19,19 @@ struct FakeRequest {
 };
 
 struct FakeReply {
-    int status = 200;
+    // Brace lists name the leading fields only; the constructor fills the rest.
+    FakeReply(int status = 200, QByteArray body = {}, QByteArray contentType = "text/plain; charset=utf-8",
+              QByteArray location = {})
+        : status(status)
+        , body(std::move(body))
+        , contentType(std::move(contentType))
+        , location(std::move(location))
+    {
+    }
+
+    int status;
     QByteArray body;
-    QByteArray contentType = "text/plain; charset=utf-8";
+    QByteArray contentType;
     QByteArray location; // sent as the Location header when not empty (redirects)
 };
 

@@ -114,7 +114,8 @@ private slots:
         m_env->web.setAnswer("ClientUser.CheckInRoom", [this, &second](const FakeRequest&) {
             // The entry check is slow: meanwhile the player taps quick join and gets in.
             LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
-            QTest::qWaitFor([&] { return inRoomData(second).size() == 1; }, 20000);
+            // A quick join that never arrives fails the checks after the lobby shows.
+            [[maybe_unused]] const bool joined = QTest::qWaitFor([&] { return inRoomData(second).size() == 1; }, 20000);
             return QByteArray("1");
         });
         m_lobby->Show();

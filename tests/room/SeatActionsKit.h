@@ -66,7 +66,8 @@ inline QList<QJsonObject> waitSent(Table& t, const QString& command, int count =
         }
         return found;
     };
-    QTest::qWaitFor([&] { return matching().size() >= count; }, 3000);
+    // The caller compares what arrived; waiting in vain shows there as too few frames.
+    [[maybe_unused]] const bool arrived = QTest::qWaitFor([&] { return matching().size() >= count; }, 3000);
     return matching();
 }
 

@@ -138,7 +138,8 @@ private slots:
         QVERIFY(seatedAtStart(t, "4"));
         t.deliver("ACTIONBEGIN", twelve());
         const QJsonArray notes{note(viewerId, "你查验的<font color=\"#00ff00\">[7]号玩家</font>是好人"),
-                               note(0, "昨晚<b>[9]号玩家</b>死了<img src=\"x\">"), note(20005, "只给五号看")};
+                               note(0, "昨晚<b>[9]号玩家</b>死了<img src=\"x\">"), note(20005, "只给五号看"),
+                               QJsonObject{{"Message", "没写给谁"}}};
         t.deliver("ACTIONEND", dawn(twelve(), notes));
         QCOMPARE(t.room->publicLog()->lines().mid(0, 3),
                  (QStringList{"<font color=\"#ff0000\">昨晚<b>[9]号玩家</b>死了&lt;img src=&quot;x&quot;&gt;</font>",
@@ -147,6 +148,7 @@ private slots:
         QCOMPARE(t.room->teamLog()->lines().first(),
                  QStringLiteral("<font color=\"#ffff00\">你查验的<font color=\"#00ff00\">[7]号玩家</font>是好人</font>"));
         QVERIFY(!t.c().txtpmessage->plainText().contains("只给五号看"));
+        QVERIFY(!t.c().txtpmessage->plainText().contains("没写给谁"));
         QVERIFY(t.room->state().hadaction);
         QCOMPARE(t.room->state().RoomInfo->Status(), 1); // no card: the status stays
         QVERIFY(!shown(t.c().imgMoon));

@@ -123,13 +123,15 @@ private slots:
         }();
         const QJsonArray notes{QJsonObject{{"UserID", viewerId}, {"Message", "<b>给你</b>"}},
                                QJsonObject{{"UserID", 20007}, {"Message", "给七号"}},
-                               QJsonObject{{"UserID", 0}, {"Message", "给大家"}}};
+                               QJsonObject{{"UserID", 0}, {"Message", "给大家"}},
+                               QJsonObject{{"Message", "没写给谁"}},
+                               QJsonObject{{"UserID", "0"}, {"Message", "也给大家"}}};
         QTest::newRow("tie") << "3" << QJsonValue(QJsonObject{{"VoteString", QJsonArray{"a", "b"}}})
                              << QStringList{red("此轮平票!"), "b", "a"} << false << 0;
         QTest::newRow("nobody voted") << "3" << QJsonValue("") << QStringList{red("投票结束，没有人参与投票")} << true << 0;
         QTest::newRow("version 3 shows the role") << "3"
             << QJsonValue(QJsonObject{{"VoteString", QJsonArray{"a"}}, {"OutUser", out}, {"RoomUsers", after}, {"Notes", notes}})
-            << QStringList{red("给大家"), red("<b>给你</b>"), red("[5]号玩家被投票出局!(身份：先知)"), "a"} << true << 2;
+            << QStringList{red("也给大家"), red("给大家"), red("<b>给你</b>"), red("[5]号玩家被投票出局!(身份：先知)"), "a"} << true << 2;
         QTest::newRow("version 30 hides it") << "30"
             << QJsonValue(QJsonObject{{"VoteString", QJsonArray{"a"}}, {"OutUser", out}, {"RoomUsers", after}})
             << QStringList{red("[5]号玩家被投票出局!"), "a"} << true << 0;
