@@ -155,6 +155,22 @@ private slots:
         QCOMPARE(picker->shownCodes(), codes);
         for (int code : codes)
             QVERIFY2(onTop(*t.room, picker->choice(code)), qPrintable(picker->choice(code)->text()));
+        // Hidden roles leave no gap: the shown ones fill the tile's cells left to right, row by row.
+        QList<int> xs, ys;
+        for (int code : codes) {
+            // Each choice is centred across its cell and at its top.
+            SkinRadioButton* choice = picker->choice(code);
+            xs << choice->mapTo(picker, choice->rect().center()).x();
+            ys << choice->mapTo(picker, QPoint(0, 0)).y();
+        }
+        const int columns = int(ys.count(ys.first()));
+        QVERIFY(columns > 1 && columns < codes.size());
+        for (int k = 0; k < codes.size(); ++k) {
+            QVERIFY(qAbs(xs.at(k) - xs.at(k % columns)) <= 1); // halves of a pixel round either way
+            QCOMPARE(ys.at(k), ys.at((k / columns) * columns));
+            if (k >= columns)
+                QVERIFY(ys.at(k) > ys.at(k - columns));
+        }
         savePng(*t.room, "biaoji-" + version);
     }
 
