@@ -13,9 +13,14 @@
 #include <QVBoxLayout>
 
 #include "app/Size.h"
+#include "channels/messagesView.h"
 #include "platform/SwipeRow.h"
 #include "room/RoomBackdrop.h"
 #include "room/RoomLog.h"
+#include "seats/biaoJi.h"
+#include "seats/selectshenfen.h"
+#include "shop/gift.h"
+#include "shop/supergift.h"
 
 namespace {
 
@@ -99,15 +104,6 @@ QWidget* seatColumn(QWidget* parent, const QList<RoomUser_ShuPing*>& seats, cons
         layout->addWidget(seats[order[i] - 1], 1, align | side);
     }
     return column;
-}
-
-QWidget* placeholderPanel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* panel = named(new QWidget(parent), name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->addWidget(label(panel, "", caption, 0xFFFFFF, W(22)), 0, Qt::AlignCenter);
-    panel->hide();
-    return panel;
 }
 
 } // namespace
@@ -363,13 +359,15 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     _roomphone_Button21->setFixedSize(H(100), W(59));
     mic->addWidget(_roomphone_Button21, 0, Qt::AlignHCenter);
     micset->hide();
-    comselectshenfen = placeholderPanel(mianbancaozuo, "comselectshenfen", QStringLiteral("盗贼选择身份"));
-    commessageview = placeholderPanel(mianbancaozuo, "commessageview", QStringLiteral("玩家发言记录"));
-    combiaoji = placeholderPanel(mianbancaozuo, "combiaoji", QStringLiteral("标记玩家身份"));
-    comgift = placeholderPanel(mianbancaozuo, "comgift", QStringLiteral("赠送玩家礼物"));
-    comsupergift = placeholderPanel(mianbancaozuo, "comsupergift", QStringLiteral("赠送玩家高级礼物"));
-    for (QWidget* sub : subPanels())
+    comselectshenfen = new ::selectshenfen(mianbancaozuo);
+    commessageview = new ::messagesView(mianbancaozuo);
+    combiaoji = new ::biaoJi(mianbancaozuo);
+    comgift = new ::gift(mianbancaozuo);
+    comsupergift = new ::supergift(mianbancaozuo);
+    for (QWidget* sub : subPanels()) {
+        sub->hide();
         body->addWidget(sub, 1);
+    }
     panelScroller->setWidget(mianbancaozuo);
     panelColumn->addWidget(panelScroller, 1);
     panelStack->addWidget(panel, 0, 0);

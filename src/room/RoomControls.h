@@ -20,6 +20,11 @@ class SwipeRow;
 class QSlider;
 class QWidget;
 class RoomLog;
+class biaoJi;
+class gift;
+class messagesView;
+class selectshenfen;
+class supergift;
 
 // The room screen's element tree, made once with the screen: the ring of 18 seats, the
 // information bar, the centre area (tabs, input, the three logs, the hint line), the scrolling
@@ -97,11 +102,11 @@ struct RoomControls {
     QComboBox* miclist;
     QSlider* micyinliang;
     SkinButton* _roomphone_Button21;
-    QWidget* comselectshenfen;
-    QWidget* commessageview;
-    QWidget* combiaoji;
-    QWidget* comgift;
-    QWidget* comsupergift;
+    ::selectshenfen* comselectshenfen;
+    ::messagesView* commessageview;
+    ::biaoJi* combiaoji;
+    ::gift* comgift;
+    ::supergift* comsupergift;
 
     // The selected chat tab: 0 public, 1 team, 2 lovers.
     int selectedTab() const;

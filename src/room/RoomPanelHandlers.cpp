@@ -7,12 +7,20 @@
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
+#include "channels/messagesView.h"
 #include "platform/Loose.h"
 #include "platform/SharedObject.h"
 #include "room/RoomChatHandlers.h"
 #include "room/RoomCodes.h"
+#include "room/RoomActionHandlers.h"
 #include "room/RoomRecord.h"
+#include "room/RoomSeatActions.h"
+#include "room/RoomSelectionHandlers.h"
 #include "room/roomphone.h"
+#include "seats/biaoJi.h"
+#include "seats/selectshenfen.h"
+#include "shop/gift.h"
+#include "shop/supergift.h"
 
 RoomPanelHandlers::RoomPanelHandlers(roomphone& room)
     : QObject(&room)
@@ -41,6 +49,32 @@ RoomPanelHandlers::RoomPanelHandlers(roomphone& room)
     ops.ShowSuperGift = [this](const QJsonObject& user) { ShowSuperGift(user); };
     ops.ShowBiaoJi = [this](const QJsonObject& user) { ShowBiaoJi(user); };
     ops.ShowUserMessage = [this](const QString& title, const QString& text) { ShowUserMessage(title, text); };
+    ops.ShowSelectShenFen = [this](int offeredIdentity) { ShowSelectShenFen(offeredIdentity); };
+    wireSubPanels();
+}
+
+void RoomPanelHandlers::wireSubPanels()
+{
+    RoomControls& c = m_room.controls();
+    // The sub-panels only say what the player chose; the table checks again and alone talks to
+    // the room server.
+    connect(c.combiaoji, &biaoJi::BiaoZhuShenFen, this,
+            [this](int position, int identity) { m_room.seatActions().selections().BiaoZhuShenFen(position, identity); });
+    connect(c.combiaoji, &biaoJi::closePanelRequested, this, &RoomPanelHandlers::HideMianBan);
+    connect(c.comselectshenfen, &selectshenfen::selected, this,
+            [this](int identity) { m_room.seatActions().selections().DoSelectShenFen(identity); });
+    connect(c.comgift, &GiftPicker::giftChosen, this,
+            [this](int userId, const QJsonObject& gift) { m_room.seatActions().actions().SendGift(userId, gift); });
+    connect(c.comsupergift, &GiftPicker::giftChosen, this, [this](int userId, const QJsonObject& gift) {
+        m_room.seatActions().actions().SendSuperGift(userId, gift);
+    });
+    // A card choice still counting when the player leaves would otherwise answer the server of
+    // a room he is no longer in.
+    RoomOperations& ops = m_room.operations();
+    ops.onDispose = [this, earlier = ops.onDispose] {
+        RoomOperations::call(earlier);
+        m_room.controls().comselectshenfen->stop();
+    };
 }
 
 bool RoomPanelHandlers::eventFilter(QObject* watched, QEvent* event)
@@ -169,28 +203,39 @@ void RoomPanelHandlers::ShowMianBan(const QString& key)
 
 void RoomPanelHandlers::HideMianBan() { m_room.controls().groupmianban->hide(); }
 
-void RoomPanelHandlers::ShowGift(const QJsonObject&)
+void RoomPanelHandlers::ShowGift(const QJsonObject& user)
 {
+    m_room.controls().comgift->Show(user);
     RoomOperations::call(m_room.operations().hidePlayerPanel);
     ShowMianBan(QStringLiteral("gift"));
 }
 
-void RoomPanelHandlers::ShowSuperGift(const QJsonObject&)
+void RoomPanelHandlers::ShowSuperGift(const QJsonObject& user)
 {
+    m_room.controls().comsupergift->Show(user);
     RoomOperations::call(m_room.operations().hidePlayerPanel);
     ShowMianBan(QStringLiteral("supergift"));
 }
 
-void RoomPanelHandlers::ShowBiaoJi(const QJsonObject&)
+void RoomPanelHandlers::ShowBiaoJi(const QJsonObject& user)
 {
+    const RoomRecord* room = m_room.state().RoomInfo.get();
+    m_room.controls().combiaoji->Show(user, room ? room->RoomVersion() : QString());
     RoomOperations::call(m_room.operations().hidePlayerPanel);
     ShowMianBan(QStringLiteral("biaoji"));
 }
 
-void RoomPanelHandlers::ShowUserMessage(const QString&, const QString&)
+void RoomPanelHandlers::ShowUserMessage(const QString& title, const QString& text)
 {
+    m_room.controls().commessageview->Show(title, text);
     RoomOperations::call(m_room.operations().hidePlayerPanel);
     ShowMianBan(QStringLiteral("fayanjilu"));
+}
+
+void RoomPanelHandlers::ShowSelectShenFen(int offeredIdentity)
+{
+    m_room.controls().comselectshenfen->Show(offeredIdentity);
+    ShowMianBan(QStringLiteral("daozei"));
 }
 
 void RoomPanelHandlers::ShowGongPing()

@@ -34,6 +34,8 @@ public:
     void ShowSuperGift(const QJsonObject& user);
     void ShowBiaoJi(const QJsonObject& user);
     void ShowUserMessage(const QString& title, const QString& text);
+    // The thief's turn: the card choice counts down for the offered identity code.
+    void ShowSelectShenFen(int offeredIdentity);
     void ShowGongPing();
     void ShowTuanDui();
     void SendJSBToPublic(const QString& text);
@@ -49,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void wireSubPanels();
     void applyZiTi(int size);
 
     roomphone& m_room;

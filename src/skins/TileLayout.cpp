@@ -30,7 +30,8 @@ QSize TileLayout::cellSize() const
 {
     QSize cell(0, 0);
     for (QLayoutItem* item : m_items)
-        cell = cell.expandedTo(item->sizeHint());
+        if (!item->isEmpty())
+            cell = cell.expandedTo(item->sizeHint());
     return cell;
 }
 
@@ -44,17 +45,25 @@ int TileLayout::columnCount(int width) const
 
 int TileLayout::arrange(const QRect& rect, bool apply) const
 {
-    if (m_items.isEmpty())
+    // A hidden widget takes no cell: the shown ones close up in their order.
+    const auto shown = std::count_if(m_items.begin(), m_items.end(), [](QLayoutItem* item) { return !item->isEmpty(); });
+    if (shown == 0)
         return 0;
     const QSize cell = cellSize();
     const int columns = columnCount(rect.width());
-    for (int i = 0; apply && i < m_items.size(); ++i) {
-        const QSize size = m_items[i]->sizeHint().boundedTo(cell);
+    int i = 0;
+    for (QLayoutItem* item : m_items) {
+        if (!apply)
+            break;
+        if (item->isEmpty())
+            continue;
+        const QSize size = item->sizeHint().boundedTo(cell);
         const int x = rect.x() + (i % columns) * (cell.width() + m_hGap) + (cell.width() - size.width()) / 2;
         const int y = rect.y() + (i / columns) * (cell.height() + m_vGap);
-        m_items[i]->setGeometry(QRect(QPoint(x, y), size));
+        item->setGeometry(QRect(QPoint(x, y), size));
+        ++i;
     }
-    const int rows = int((m_items.size() + columns - 1) / columns);
+    const int rows = int((shown + columns - 1) / columns);
     return rows * cell.height() + (rows - 1) * m_vGap;
 }
 

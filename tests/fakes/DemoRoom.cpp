@@ -1,5 +1,6 @@
 #include "DemoRoom.h"
 
+#include <QJsonDocument>
 #include <QTimer>
 
 #include "DemoData.h"
@@ -36,6 +37,8 @@ DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
     m_server->on("READY", [this](const FakeRoomFrame&) { ready(); });
     m_server->on("QILI", [this](const FakeRoomFrame&) { standUp(); });
     m_server->on("PUBLICMESSAGE", [this](const FakeRoomFrame& frame) { chat(frame); });
+    m_server->on("GIFT", [this](const FakeRoomFrame& frame) { gift(frame, false); });
+    m_server->on("SUPERGIFT", [this](const FakeRoomFrame& frame) { gift(frame, true); });
     m_server->on("TESTVIDEO", [this](const FakeRoomFrame&) { startTest(); });
     m_server->on("TESTVIDEOEND", [this](const FakeRoomFrame&) { endTest(); });
     m_server->on("CLOSE", [this](const FakeRoomFrame&) { leave(); });
@@ -111,6 +114,25 @@ void DemoRoom::chat(const FakeRoomFrame& frame)
 {
     const QJsonObject message{{"MSG", frame.message.value("data").toString()}, {"SendUser", viewer()}};
     m_server->send("PUBLICMESSAGE", message);
+}
+
+void DemoRoom::gift(const FakeRoomFrame& frame, bool premium)
+{
+    const QJsonObject request = QJsonDocument::fromJson(frame.message.value("data").toString().toUtf8()).object();
+    const bool playing = !m_beats.isEmpty() || m_waitingForViewer;
+    if (premium && playing) {
+        m_server->send("GIFTRESULT", QStringLiteral("-1"));
+        return;
+    }
+    const int target = request.value("TargetUser").toInt();
+    const QJsonArray table = playing ? DemoGame(m_viewerId, m_viewerPosition, m_viewerNick).players() : users();
+    QJsonObject receiver{{"UserID", target}, {"Position", 0}, {"User", QJsonObject{{"NickName", QString::number(target)}}}};
+    for (const QJsonValue& record : table) {
+        if (record.toObject().value("UserID").toInt() == target)
+            receiver = record.toObject();
+    }
+    m_server->send("GIFT", QJsonObject{{"SendUser", viewer()}, {"TargetUser", receiver}, {"Gift", request.value("Gift")}});
+    m_server->send("GIFTRESULT", QStringLiteral("1|") + QString::number(target));
 }
 
 void DemoRoom::leave()

@@ -34,6 +34,8 @@ private:
     void ready();
     void standUp();
     void chat(const FakeRoomFrame& frame);
+    // Announces a gift to the table; a premium gift only before the game.
+    void gift(const FakeRoomFrame& frame, bool premium);
     void startTest();
     void endTest();
     void leave();

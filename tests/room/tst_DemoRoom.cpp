@@ -6,12 +6,15 @@
 #include <QTcpServer>
 
 #include "DemoData.h"
+#include "DemoGifts.h"
 #include "DemoRoom.h"
 #include "FakeRtmpServer.h"
 #include "RoomTestKit.h"
 #include "platform/Microphone.h"
 #include "platform/NetStream.h"
 #include "seats/GameAudio.h"
+#include "shop/ShopList.h"
+#include "shop/gift.h"
 
 using namespace RoomTestKit;
 
@@ -140,6 +143,35 @@ private slots:
         room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}, {"Password", "123"}}));
         QTRY_COMPARE(hall.size(), 1);
         QCOMPARE(prompts.alerts, QStringList{"房间密码错误，无法进入房间！"});
+    }
+
+    // The backend's gift list in the picker, and the demo table announcing the gift sent.
+    void giftFromTheBackendReachesTheTable()
+    {
+        const int number = freeRoomNumber();
+        QVERIFY(number > 0);
+        DemoRoom demo(number, QString());
+        QVERIFY(demo.start());
+        roomphone room;
+        Prompts prompts;
+        prompts.install(room);
+        QList<QJsonObject> announced;
+        room.dispatcher().setHandler("OnGift", [&announced](const QJsonValue& data) { announced << data.toObject(); });
+        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
+        QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
+        GlobalObject::LoginUser()->setGold("100");
+        gift* picker = room.controls().comgift;
+        picker->Show(room.state().roomusers.at(1));
+        picker->GetGiftsBack(QString::fromUtf8(DemoGifts::gifts()));
+        QCOMPARE(picker->listcom->count(), 4);
+        QCOMPARE(picker->listcom->item(0)->text(), QStringLiteral("玫瑰[10金币]"));
+        picker->listcom->setCurrentRow(0);
+        picker->btnConfirm_clickHandler();
+        QTRY_COMPARE(announced.size(), 1);
+        QCOMPARE(announced.first().value("SendUser").toObject().value("UserID").toInt(), viewerId);
+        QCOMPARE(announced.first().value("TargetUser").toObject().value("UserID").toInt(), 20002);
+        QCOMPARE(announced.first().value("Gift").toObject().value("GiftName").toString(), QStringLiteral("玫瑰"));
+        QCOMPARE(announced.first().value("Gift").toObject().size(), 11);
     }
 };
 

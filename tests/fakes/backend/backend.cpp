@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "DemoGifts.h"
 #include "DemoLobby.h"
 #include "DemoMoonCards.h"
 #include "DemoProfile.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     FakeWebService web;
     DemoLobby::install(web);
     DemoMoonCards::install(web);
+    DemoGifts::install(web);
     DemoAccounts accounts; // the demo account and those registered while the backend runs
     DemoRegistration::install(web, accounts);
     DemoSignIn::install(web, accounts);
