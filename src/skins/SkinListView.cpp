@@ -237,7 +237,9 @@ void SkinListView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect dirty = event->rect();
     const int pitch = m_rowHeight + RowGap;
-    const int first = std::max(0, (dirty.top() + verticalOffset() - Edge) / pitch);
+    // The first row whose bottom lies below the dirty area's top; a row in the gap above is not.
+    const int aboveFirst = dirty.top() + verticalOffset() - Edge - m_rowHeight;
+    const int first = aboveFirst < 0 ? 0 : aboveFirst / pitch + 1;
     const int last = std::min(rows - 1, (dirty.bottom() + verticalOffset() - Edge) / pitch);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
