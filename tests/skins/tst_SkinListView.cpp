@@ -99,7 +99,8 @@ private slots:
         QTest::addColumn<int>("clicked"); // -1: no row
         QTest::addColumn<bool>("space");
         QTest::newRow("first row") << 0 << QPoint(100, 20) << QPoint(100, 20) << 0 << false;
-        QTest::newRow("third row, scrolled") << 100 << QPoint(100, 1 + 2 * Pitch - 100 + 25) << QPoint(105, 1 + 2 * Pitch - 100 + 28) << 2 << false;
+        QTest::newRow("third row, scrolled")
+            << 100 << QPoint(100, 1 + 2 * Pitch - 100 + 25) << QPoint(105, 1 + 2 * Pitch - 100 + 28) << 2 << false;
         QTest::newRow("a small slip onto the gap") << 0 << QPoint(100, RowHeight - 5) << QPoint(100, RowHeight + 5) << 0 << false;
         QTest::newRow("gap between rows") << 0 << QPoint(100, Pitch - 4) << QPoint(100, Pitch - 4) << -1 << true;
         QTest::newRow("drag on a row") << 0 << QPoint(100, 20) << QPoint(100, 60) << -1 << false;
