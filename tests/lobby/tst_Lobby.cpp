@@ -86,6 +86,10 @@ private slots:
         QCOMPARE(LobbyRows::box(m_lobby, 0).height(), 90);
         QVERIFY(LobbyRows::box(m_lobby, 0).width() > 600);
         QCOMPARE(row(0).width(), LobbyRows::box(m_lobby, 0).width());
+        // The list draws nothing of its own: below the rows the screen behind it shows through.
+        const QImage screen = m_env->window.grab().toImage();
+        const QPoint belowRows(320, LobbyRows::box(m_lobby, 1).bottom() + 40);
+        QCOMPARE(screen.pixelColor(belowRows), m_env->window.palette().color(QPalette::Window));
     }
 
     void roomClassButtons_data()
