@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -31,7 +32,6 @@ SkinListView::SkinListView(QWidget* parent)
     setEditTriggers(NoEditTriggers);
     setDragEnabled(false);
     setAutoScroll(false);
-    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setObjectName(QStringLiteral("fangjianliebiao"));
@@ -283,6 +283,12 @@ void SkinListView::mouseReleaseEvent(QMouseEvent* event)
         setSelectedIndex(pressed);
         emit itemClick(pressed);
     }
+}
+
+void SkinListView::keyPressEvent(QKeyEvent* event)
+{
+    // Keys scroll the list as they scroll any scroll area; they never move the selection.
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void SkinListView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -127,6 +127,16 @@ private slots:
         QCOMPARE(spaces.size(), space ? 1 : 0);
     }
 
+    void keysScrollWithoutChoosing()
+    {
+        m_list->setFocus();
+        QTest::keyClick(m_list, Qt::Key_PageDown);
+        QCOMPARE(m_list->verticalScrollBar()->value(), m_list->viewport()->height());
+        QTest::keyClick(m_list, Qt::Key_Up);
+        QCOMPARE(m_list->verticalScrollBar()->value(), m_list->viewport()->height() - 20);
+        QCOMPARE(m_list->selectedIndex(), -1);
+    }
+
     void spaceBelowTheLastRowIsSpace()
     {
         m_model->setStringList(names(2));
