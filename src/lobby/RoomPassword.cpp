@@ -63,9 +63,10 @@ void RoomPassword::setRoomName(const QString& name)
         place();
 }
 
-void RoomPassword::open(QWidget* owner)
+void RoomPassword::open(QWidget* owner, const QRect& box)
 {
     m_owner = owner;
+    m_box = box;
     m_open = true;
     place();
     show();
@@ -85,7 +86,8 @@ void RoomPassword::place()
     int y = (host->height() - height()) / 2;
     m_arrowX = -1;
     if (m_owner && m_owner->isVisible()) {
-        const QRect anchor(m_owner->mapTo(host, QPoint(0, 0)), m_owner->size());
+        const QRect box = m_box.isValid() ? m_box : m_owner->rect();
+        const QRect anchor(m_owner->mapTo(host, box.topLeft()), box.size());
         x = std::clamp(anchor.center().x() - width() / 2, 0, std::max(0, host->width() - width()));
         m_arrowUp = anchor.bottom() + height() <= host->height();
         y = m_arrowUp ? anchor.bottom() - Arrow / 2 : anchor.top() - height() + Arrow / 2;

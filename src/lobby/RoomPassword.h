@@ -20,9 +20,10 @@ public:
     // The name label follows every change, open or not.
     void setRoomName(const QString& name);
 
-    // Opens next to `owner` (below it when there is room, else above); without an owner, in the
-    // middle of the parent.
-    void open(QWidget* owner);
+    // Opens next to `owner` (below it when there is room, else above), or next to `box` in the
+    // owner's coordinates when one is given (a row that a list paints); without an owner, in
+    // the middle of the parent.
+    void open(QWidget* owner, const QRect& box = QRect());
     bool isOpen() const { return m_open; }
 
     void OnConfirm();
@@ -50,6 +51,7 @@ private:
     SmallButton* m_confirm;
     SmallButton* m_cancel;
     QPointer<QWidget> m_owner;
+    QRect m_box;
     bool m_open = false;
     bool m_arrowUp = true;
     int m_arrowX = 0;

@@ -12,7 +12,9 @@
 #include "app/MyLabel.h"
 #include "app/Size.h"
 #include "app/User.h"
+#include "lobby/RoomListModel.h"
 #include "lobby/RoomPassword.h"
+#include "lobby/RoomRowDelegate.h"
 #include "lobby/roomitem_shuping.h"
 #include "platform/BusyIndicator.h"
 #include "platform/Clock.h"
@@ -21,9 +23,7 @@
 #include "room/RoomRecord.h"
 #include "room/RoomRowReader.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
-
-Q_DECLARE_METATYPE(std::shared_ptr<RoomRecord>)
+#include "skins/SkinListView.h"
 
 const QString homephone::RoomClassKey = QStringLiteral("RoomClass");
 
@@ -62,7 +62,9 @@ const QList<homephone::RoomClassButton>& homephone::roomClasses()
 homephone::homephone(FirstView* main, QWidget* parent)
     : QWidget(parent)
     , m_main(main)
-    , m_roomgroup(new SkinList(QStringLiteral("fangjianliebiao"), this))
+    , m_rooms(new RoomListModel(this))
+    , m_roomgroup(new SkinListView(this))
+    , m_renderer(new RoomRowDelegate(m_rooms, m_roomgroup))
     , m_buzygroup(new QWidget(this))
     , m_buzy(new BusyIndicator(m_buzygroup))
     , m_groupinroom(new QWidget(this))
@@ -71,14 +73,13 @@ homephone::homephone(FirstView* main, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    m_roomgroup->setItemRenderer([](const QVariant& item, QWidget* parent) -> QWidget* {
-        auto* row = new roomitem_shuping(parent);
-        row->setData(item.value<std::shared_ptr<RoomRecord>>());
-        return row;
-    });
-    connect(m_roomgroup, &SkinList::itemClick, this, [this](int index) { roomgroup_clickHandler(index); });
+    // Rows are painted as they come into sight: a list of thousands costs what a screenful does.
+    m_roomgroup->setModel(m_rooms);
+    m_roomgroup->setItemDelegate(m_renderer);
+    m_roomgroup->setRowHeight(roomitem_shuping().height());
+    connect(m_roomgroup, &SkinListView::itemClick, this, [this](int index) { roomgroup_clickHandler(index); });
     // A tap on the list between or below the rows enters the selected room, as a row's tap does.
-    connect(m_roomgroup, &SkinList::spaceClick, this, [this] { roomgroup_clickHandler(-1); });
+    connect(m_roomgroup, &SkinListView::spaceClick, this, [this] { roomgroup_clickHandler(-1); });
     column->addWidget(m_roomgroup, 1);
 
     auto* first = new QHBoxLayout;
@@ -190,31 +191,23 @@ void homephone::BindRooms(const QString& data)
         // Broken markup stops here: the list and the loading veil stay as they are.
         if (!ok)
             return;
-        m_rooms = rows;
-        QVariantList items;
-        for (const auto& room : rows)
-            items << QVariant::fromValue(room);
-        m_roomgroup->setDataProvider(items);
+        m_rooms->setRooms(rows);
     }
     m_buzygroup->hide();
     m_groupinroom->hide();
 }
 
-void homephone::markSelection(int index)
+QList<std::shared_ptr<RoomRecord>> homephone::rooms() const
 {
-    for (int i = 0; i < m_roomgroup->count(); ++i) {
-        if (auto* row = qobject_cast<roomitem_shuping*>(m_roomgroup->itemWidget(i)))
-            row->setSelected(i == index);
-    }
+    return m_rooms->rooms();
 }
 
 void homephone::roomgroup_clickHandler(int index)
 {
-    markSelection(m_roomgroup->selectedIndex());
     const int selected = m_roomgroup->selectedIndex();
-    selectroom = selected >= 0 && selected < m_rooms.size() ? m_rooms[selected] : nullptr;
+    selectroom = m_rooms->room(selected);
     // Off the rows, the prompt points at the selected row.
-    selectitem = m_roomgroup->itemWidget(index >= 0 ? index : selected);
+    selectitem = m_rooms->index(index >= 0 ? index : selected);
     if (selectroom)
         InRoom();
 }
@@ -330,7 +323,11 @@ void homephone::LoadRoom()
     const bool overPanel = panel && panel->isVisible() && panel->parentWidget();
     auto* prompt = new RoomPassword(overPanel ? panel->parentWidget() : this);
     prompt->setRoomName(Loose::asText(selectroom->value(QStringLiteral("RoomName"))));
-    prompt->open(overPanel ? nullptr : selectitem.data());
+    const QModelIndex row = selectitem;
+    if (overPanel || !row.isValid())
+        prompt->open(nullptr);
+    else
+        prompt->open(m_roomgroup->viewport(), m_roomgroup->visualRect(row));
     const std::shared_ptr<RoomRecord> room = selectroom;
     connect(prompt, &RoomPassword::closed, this, [this, room, entry = m_entry](bool commit, const QString& text) {
         if (!current(entry))

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,9 +12,11 @@ struct AlertEvent;
 class BusyIndicator;
 class FirstView;
 class MyLabel;
+class RoomListModel;
 class RoomRecord;
+class RoomRowDelegate;
 class SkinButton;
-class SkinList;
+class SkinListView;
 
 // The lobby: the rooms of one room class in a scrolling list, two rows of buttons below it (the
 // room classes, quick join, the system panel) and two overlays, the busy mark while a list loads
@@ -57,10 +60,13 @@ public:
     void btnyou_clickHandler();
 
     std::shared_ptr<RoomRecord> selectroom;
-    QPointer<QWidget> selectitem;
+    // The row that the last tap on the list hit (for a tap off the rows, the selected row): the
+    // anchor of the password prompt. Invalid once a new list replaces that row.
+    QPersistentModelIndex selectitem;
 
-    SkinList* roomgroup() const { return m_roomgroup; }
-    QList<std::shared_ptr<RoomRecord>> rooms() const { return m_rooms; }
+    SkinListView* roomgroup() const { return m_roomgroup; }
+    RoomRowDelegate* roomRenderer() const { return m_renderer; }
+    QList<std::shared_ptr<RoomRecord>> rooms() const;
     QWidget* buzygroup() const { return m_buzygroup; }
     BusyIndicator* buzy() const { return m_buzy; }
     QWidget* groupinroom() const { return m_groupinroom; }
@@ -77,15 +83,15 @@ private:
     void enterRoom(const std::shared_ptr<RoomRecord>& room);
     void onPassCardAnswer(const AlertEvent& event);
     void placeOverlays();
-    void markSelection(int index);
     // Whether a reply of the entry started as `entry` may still act: not once a room has been
     // entered or the lobby left and shown again since, so a late reply never takes the player
     // into a second room (the first would be dropped without its CLOSE).
     bool current(int entry) const { return entry == m_entry && !isHidden(); }
 
     FirstView* m_main;
-    SkinList* m_roomgroup;
-    QList<std::shared_ptr<RoomRecord>> m_rooms;
+    RoomListModel* m_rooms;
+    SkinListView* m_roomgroup;
+    RoomRowDelegate* m_renderer;
     QWidget* m_buzygroup;
     BusyIndicator* m_buzy;
     QWidget* m_groupinroom;

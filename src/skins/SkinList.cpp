@@ -108,6 +108,10 @@ void SkinList::rebuild()
     while (QLayoutItem* item = m_layout->takeAt(0))
         delete item;
     m_pressed = -1;
+    // Showing a row inside a shown group lays out every row before it again: the rows are shown
+    // while the group is hidden, and the group lays them out once when it shows again.
+    const bool groupShown = !m_group->isHidden();
+    m_group->hide();
     for (const QVariant& item : std::as_const(m_data)) {
         QWidget* row = m_renderer ? m_renderer(item, m_group) : defaultRenderer(item, m_group);
         if (!row)
@@ -122,6 +126,8 @@ void SkinList::rebuild()
     }
     if (auto* column = qobject_cast<QVBoxLayout*>(m_layout))
         column->addStretch(1);
+    if (groupShown)
+        m_group->show();
     m_group->updateGeometry();
     updateGeometry();
 }

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "DemoLobby.h"
+#include "LobbyRows.h"
 #include "LobbyScreenFixture.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
@@ -12,18 +13,18 @@
 #include "platform/SharedObject.h"
 #include "room/RoomRecord.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
+#include "skins/SkinListView.h"
 
 // The lobby's room list: loading a room class, the overlays, the rows as a player sees them.
 class tst_Lobby : public QObject, protected LobbyScreenFixture {
     Q_OBJECT
 private:
-    roomitem_shuping* row(int i) const { return qobject_cast<roomitem_shuping*>(m_lobby->roomgroup()->itemWidget(i)); }
+    roomitem_shuping row(int i) const { return LobbyRows::shown(m_lobby, i); }
     QStringList shownNames() const
     {
         QStringList names;
         for (int i = 0; i < m_lobby->roomgroup()->count(); ++i)
-            names << row(i)->labelroomname()->text();
+            names << row(i).labelroomname().text();
         return names;
     }
     void waitIdle() { QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000); }
@@ -67,23 +68,28 @@ private slots:
         QCOMPARE(GlobalObject::GlobalSO()->value("RoomClass"), QJsonValue(""));
 
         QCOMPARE(m_lobby->roomgroup()->count(), 2);
-        QCOMPARE(row(0)->labelroomname()->text(), QString("新手房"));
-        QCOMPARE(row(0)->iconPicture(), image::wenzi());
-        QCOMPARE(row(0)->labeldengji()->text(), QString("LV 1-10"));
-        QCOMPARE(row(0)->labeldengji()->color(), quint32(0x33CCFF));
-        QCOMPARE(row(0)->labelzaixian()->text(), QString("5/12"));
-        QCOMPARE(row(0)->labelzaixian()->color(), quint32(0xFFCC00));
-        QCOMPARE(row(0)->labelstatus()->text(), QString("等待开始"));
-        QCOMPARE(row(0)->labelstatus()->color(), quint32(0x00FF00));
-        QCOMPARE(row(1)->labelroomname()->text(), QString("语音房"));
-        QCOMPARE(row(1)->iconPicture(), image::mai());
-        QVERIFY(!row(1)->icontype()->pixmap().isNull());
-        QCOMPARE(row(1)->labeldengji()->text(), QString("LV 3-20"));
-        QCOMPARE(row(1)->labelzaixian()->text(), QString("9/9"));
-        QCOMPARE(row(1)->labelstatus()->text(), QString("第3天"));
-        QCOMPARE(row(1)->labelstatus()->color(), quint32(0xFF0000));
-        QCOMPARE(row(0)->height(), 90);
-        QVERIFY(row(0)->width() > 600);
+        QCOMPARE(row(0).labelroomname().text(), QString("新手房"));
+        QCOMPARE(row(0).iconPicture(), image::wenzi());
+        QCOMPARE(row(0).labeldengji().text(), QString("LV 1-10"));
+        QCOMPARE(row(0).labeldengji().color(), quint32(0x33CCFF));
+        QCOMPARE(row(0).labelzaixian().text(), QString("5/12"));
+        QCOMPARE(row(0).labelzaixian().color(), quint32(0xFFCC00));
+        QCOMPARE(row(0).labelstatus().text(), QString("等待开始"));
+        QCOMPARE(row(0).labelstatus().color(), quint32(0x00FF00));
+        QCOMPARE(row(1).labelroomname().text(), QString("语音房"));
+        QCOMPARE(row(1).iconPicture(), image::mai());
+        QVERIFY(!row(1).icon().isNull());
+        QCOMPARE(row(1).labeldengji().text(), QString("LV 3-20"));
+        QCOMPARE(row(1).labelzaixian().text(), QString("9/9"));
+        QCOMPARE(row(1).labelstatus().text(), QString("第3天"));
+        QCOMPARE(row(1).labelstatus().color(), quint32(0xFF0000));
+        QCOMPARE(LobbyRows::box(m_lobby, 0).height(), 90);
+        QVERIFY(LobbyRows::box(m_lobby, 0).width() > 600);
+        QCOMPARE(row(0).width(), LobbyRows::box(m_lobby, 0).width());
+        // The list draws nothing of its own: below the rows the screen behind it shows through.
+        const QImage screen = m_env->window.grab().toImage();
+        const QPoint belowRows(320, LobbyRows::box(m_lobby, 1).bottom() + 40);
+        QCOMPARE(screen.pixelColor(belowRows), m_env->window.palette().color(QPalette::Window));
     }
 
     void roomClassButtons_data()
@@ -160,7 +166,7 @@ private slots:
             QVERIFY(m_lobby->groupinroom()->isVisible());
             QVERIFY(m_lobby->buzygroup()->isVisible());
             // A finger on a row lands on the veil; the button rows stay reachable.
-            const QPoint onRow = row(0)->mapTo(m_lobby, row(0)->rect().center());
+            const QPoint onRow = LobbyRows::box(m_lobby, 0).center();
             QWidget* hit = m_lobby->childAt(onRow);
             QVERIFY(hit == m_lobby->groupinroom() || hit->parentWidget() == m_lobby->groupinroom());
             const QPoint onButton = m_lobby->button("btnsuoyou")->mapTo(m_lobby, QPoint(5, 5));
@@ -208,9 +214,9 @@ private slots:
         roomitem_shuping item;
         item.setData(std::make_shared<RoomRecord>(QJsonObject{{"RoomName", "甲"}, {"Step", 2}, {"InSLevel", "1"}}));
         item.setData(nullptr);
-        QCOMPARE(item.labelroomname()->text(), QString());
-        QCOMPARE(item.labelstatus()->text(), QString());
-        QCOMPARE(item.labeldengji()->text(), QString());
+        QCOMPARE(item.labelroomname().text(), QString());
+        QCOMPARE(item.labelstatus().text(), QString());
+        QCOMPARE(item.labeldengji().text(), QString());
         QCOMPARE(item.iconPicture(), QString());
     }
 
@@ -220,20 +226,21 @@ private slots:
         m_lobby->Show();
         waitIdle();
         QVERIFY(m_lobby->roomgroup()->count() >= 2);
-        LobbyBackends::tap(row(1)->labelroomname());
-        QVERIFY(row(1)->selected());
-        QVERIFY(!row(0)->selected());
-        QCOMPARE(m_lobby->selectitem.data(), static_cast<QWidget*>(row(1)));
-        const QImage picture = row(1)->grab().toImage();
+        LobbyRows::tap(m_lobby, 1, row(1).labelroomname().geometry().center());
+        QVERIFY(row(1).selected());
+        QVERIFY(!row(0).selected());
+        QCOMPARE(m_lobby->selectitem.row(), 1);
+        const QRect box = m_lobby->roomgroup()->visualRect(m_lobby->selectitem);
+        const QImage picture = m_lobby->roomgroup()->viewport()->grab(box).toImage();
         // The thick light border of the selection.
-        QCOMPARE(picture.pixelColor(4, row(1)->height() / 2).rgb() & 0xFFFFFF, QColor(0x9A, 0xAD, 0xC0).rgb() & 0xFFFFFF);
+        QCOMPARE(picture.pixelColor(4, box.height() / 2).rgb() & 0xFFFFFF, QColor(0x9A, 0xAD, 0xC0).rgb() & 0xFFFFFF);
     }
 
     void renderLobby()
     {
         m_lobby->Show();
         waitIdle();
-        LobbyBackends::tap(row(2)->labelroomname());
+        LobbyRows::tap(m_lobby, 2, row(2).labelroomname().geometry().center());
         m_env->window.grab().save(QDir::temp().filePath("lobby-rows.png"));
         m_lobby->RefreshRooms("yuyin");
         m_env->window.grab().save(QDir::temp().filePath("lobby-loading.png"));

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "LobbyRows.h"
 #include "LobbyScreenFixture.h"
 #include "app/AlertShow.h"
 #include "app/GlobalObject.h"
@@ -11,8 +12,9 @@
 #include "lobby/homephone.h"
 #include "platform/ManualClock.h"
 #include "room/RoomRecord.h"
+#include "lobby/roomitem_shuping.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
+#include "skins/SkinListView.h"
 
 // The entry rules between a tapped room and the room screen, and quick join.
 class tst_LobbyEntry : public QObject, protected LobbyScreenFixture {
@@ -36,7 +38,7 @@ private:
         m_lobby->Show();
         QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
         QCOMPARE(m_lobby->roomgroup()->count(), 1);
-        LobbyBackends::tap(m_lobby->roomgroup()->itemWidget(0));
+        LobbyRows::tap(m_lobby, 0);
         QCOMPARE(m_lobby->txtroomname()->text(), QString("正在进入房间【月夜房】"));
         QVERIFY(m_lobby->groupinroom()->isVisible());
         QVERIFY(!m_lobby->buzygroup()->isVisible());
@@ -219,6 +221,55 @@ private slots:
         QVERIFY(m_env->requests("ClientRoom.AutoJoin").first().contains("&uk=K9%26rid%3D1%20%E4%B8%AD&t="));
     }
 
+    void tapOnAFarRowOfALongListEntersThatRoom()
+    {
+        QByteArray reply = "<NewDataSet>";
+        for (int i = 0; i < 1000; ++i)
+            reply += QString("<ds><ID>%1</ID><RoomName>房间%2</RoomName><AudioType>%3</AudioType><InSLevel>1</InSLevel>"
+                             "<InBLevel>99</InBLevel><OnlineCount>3</OnlineCount><MaxUser>12</MaxUser><Step>%4</Step>"
+                             "</ds>")
+                         .arg(7000 + i)
+                         .arg(i)
+                         .arg(i % 2)
+                         .arg(i % 3)
+                         .toUtf8();
+        m_env->web.setReply("ClientRoom.GetRoomsByVersion2016", reply + "</NewDataSet>");
+        m_env->web.setReply("ClientUser.CheckInRoom", "0");
+        m_lobby->Show();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
+        SkinListView* list = m_lobby->roomgroup();
+        QCOMPARE(list->count(), 1000);
+        // Rows are painted, not built: the list holds no widget per room.
+        QVERIFY(list->viewport()->findChildren<QWidget*>().isEmpty());
+
+        LobbyRows::tap(m_lobby, 499);
+        QCOMPARE(list->selectedIndex(), 499);
+        QCOMPARE(m_lobby->selectitem.row(), 499);
+        QCOMPARE(m_lobby->txtroomname()->text(), QString("正在进入房间【房间499】"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
+        QVERIFY(m_env->requests("ClientUser.CheckInRoom").first().contains("&rid=7499&t="));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
+
+        // What the finger hit is drawn there: the tapped room with the selection's border, its
+        // neighbour with the plain one.
+        const QRect box = list->visualRect(list->model()->index(499, 0));
+        QVERIFY(list->viewport()->rect().contains(box));
+        const QImage rows = list->viewport()->grab().toImage();
+        QCOMPARE(rows.pixelColor(box.left() + 3, box.center().y()).rgb() & 0xFFFFFF, 0x9AADC0u);
+        const QRect above = list->visualRect(list->model()->index(498, 0));
+        QCOMPARE(rows.pixelColor(above.left() + 3, above.center().y()).rgb() & 0xFFFFFF, 0x666666u);
+        const roomitem_shuping shown = LobbyRows::shown(m_lobby, 499);
+        QCOMPARE(shown.labelroomname().text(), QString("房间499"));
+        QCOMPARE(shown.labelstatus().text(), QString("第1天"));
+        int nameInk = 0;
+        const QRect name = shown.labelroomname().geometry().translated(box.topLeft()).intersected(box);
+        for (int y = name.top(); y <= name.bottom(); ++y)
+            for (int x = name.left(); x < name.left() + 4 * shown.labelroomname().fontSize(); ++x)
+                nameInk += (rows.pixelColor(x, y).rgb() & 0xFFFFFF) == 0xFFFFFFu;
+        QVERIFY2(nameInk > 20, qPrintable(QString::number(nameInk)));
+        rows.save(QDir::temp().filePath("lobby-long-list.png"));
+    }
+
     void tapOffTheRowsEntersTheSelectedRoom()
     {
         m_env->web.setReply("ClientUser.CheckInRoom", "0");
@@ -226,9 +277,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_env->openAlerts().size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
         // Below the only row, inside the list.
-        QWidget* space = m_lobby->roomgroup()->widget();
+        QWidget* space = m_lobby->roomgroup()->viewport();
         const QPoint below(space->width() / 2, space->height() - 20);
-        QVERIFY(!m_lobby->roomgroup()->itemWidget(0)->geometry().contains(below));
+        QVERIFY(!m_lobby->roomgroup()->visualRect(m_lobby->roomgroup()->model()->index(0, 0)).contains(below));
         QCOMPARE(space->childAt(below), nullptr);
         QTest::mouseClick(space, Qt::LeftButton, {}, below);
         QCOMPARE(m_lobby->txtroomname()->text(), QString("正在进入房间【月夜房】"));
@@ -239,7 +290,7 @@ private slots:
     {
         m_lobby->Show();
         QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
-        QWidget* space = m_lobby->roomgroup()->widget();
+        QWidget* space = m_lobby->roomgroup()->viewport();
         QTest::mouseClick(space, Qt::LeftButton, {}, QPoint(space->width() / 2, space->height() - 20));
         QTest::qWait(200);
         QVERIFY(!m_lobby->groupinroom()->isVisible());
@@ -298,8 +349,7 @@ private slots:
         tapRoom("1", "99", "888");
         QTRY_VERIFY_WITH_TIMEOUT(openPrompt(), 20000);
         // The prompt points at the tapped row, below it.
-        QWidget* rowWidget = m_lobby->roomgroup()->itemWidget(0);
-        const QRect rowBox(rowWidget->mapTo(m_lobby, QPoint(0, 0)), rowWidget->size());
+        const QRect rowBox = LobbyRows::box(m_lobby, 0);
         QVERIFY(openPrompt()->y() >= rowBox.bottom() - 20);
         QVERIFY(openPrompt()->geometry().intersects(QRect(rowBox.center().x(), rowBox.bottom(), 1, 40)));
         openPrompt()->setRoomName("新名字");

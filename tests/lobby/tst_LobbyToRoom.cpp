@@ -13,7 +13,8 @@
 #include "room/RoomRecord.h"
 #include "room/roomphone.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
+#include "LobbyRows.h"
+#include "skins/SkinListView.h"
 
 // The whole road on the demo backend: the lobby lists the demo rooms, a room class filters
 // them, and the chosen room's record takes the player into the demo room server.
@@ -43,14 +44,13 @@ private:
     std::unique_ptr<RoomScreenView> m_main;
     homephone* m_lobby = nullptr;
 
-    roomitem_shuping* rowNamed(const QString& name) const
+    int rowNamed(const QString& name) const
     {
         for (int i = 0; i < m_lobby->roomgroup()->count(); ++i) {
-            auto* row = qobject_cast<roomitem_shuping*>(m_lobby->roomgroup()->itemWidget(i));
-            if (row && row->labelroomname()->text() == name)
-                return row;
+            if (LobbyRows::shown(m_lobby, i).labelroomname().text() == name)
+                return i;
         }
-        return nullptr;
+        return -1;
     }
     QStringList inRoomData(const DemoRoom& demo) const
     {
@@ -91,8 +91,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 6, 20000);
         LobbyBackends::tap(m_lobby->button("btnsifang"));
         QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 1, 20000);
-        QVERIFY(rowNamed("好友私房"));
-        LobbyBackends::tap(rowNamed("好友私房"));
+        QVERIFY(rowNamed("好友私房") >= 0);
+        LobbyRows::tap(m_lobby, rowNamed("好友私房"));
         RoomPassword* prompt = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((prompt = m_lobby->findChild<RoomPassword*>()) && prompt->isOpen(), 20000);
         QTest::keyClicks(prompt->txtpwd(), "888");
@@ -120,7 +120,8 @@ private slots:
         });
         m_lobby->Show();
         QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 6, 20000);
-        LobbyBackends::tap(rowNamed("新手文字房"));
+        QVERIFY(rowNamed("新手文字房") >= 0);
+        LobbyRows::tap(m_lobby, rowNamed("新手文字房"));
         QTRY_COMPARE_WITH_TIMEOUT(inRoomData(second), QStringList{"DEMOKEY0001|"}, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
         QTest::qWait(500);

@@ -240,7 +240,7 @@ private slots:
     {
         m_env->web.setReply("ClientRoom.GetRoomInfo", roomRow("12", "888"));
         m_lobby->show();
-        QVERIFY(!m_lobby->selectitem);
+        QVERIFY(!m_lobby->selectitem.isValid());
         openFriends(4);
         select(InRoom12);
         LobbyBackends::tap(centre()->button("btngensui"));

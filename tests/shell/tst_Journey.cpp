@@ -26,7 +26,7 @@
 #include "room/RoomState.h"
 #include "room/roomphone.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
+#include "skins/SkinListView.h"
 
 // A player's first minutes against the local backend, through the real window: the sign-in
 // screen, the lobby with its rooms, a seat at a demo table and the system panel over it.
@@ -89,9 +89,7 @@ private slots:
             if (Loose::asText(rooms[i]->value("ID")) == "1")
                 row = i;
         QVERIFY(row >= 0);
-        QWidget* item = view->lobbyScreen()->roomgroup()->itemWidget(row);
-        QVERIFY(item);
-        QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+        tapRow(view->lobbyScreen()->roomgroup(), row);
         QTRY_VERIFY_WITH_TIMEOUT(view->roomview()->isVisible(), 20000);
         QTest::qWait(1000);
         save(app, "room");
@@ -177,7 +175,7 @@ private slots:
             if (Loose::asText(rooms[i]->value("ID")) == "1")
                 row = i;
         QVERIFY(row >= 0);
-        tap(view->lobbyScreen()->roomgroup()->itemWidget(row));
+        tapRow(view->lobbyScreen()->roomgroup(), row);
         auto* table = qobject_cast<roomphone*>(view->roomview());
         QTRY_VERIFY_WITH_TIMEOUT(table->isVisible() && !table->state().roomusers.isEmpty(), 20000);
         QCOMPARE(Loose::asInt(table->state().UserInfo->value("UserID")), 10002);
@@ -193,6 +191,13 @@ private slots:
 
 private:
     static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // A finger on the middle of a row of the list.
+    static void tapRow(SkinListView* list, int row)
+    {
+        const QRect box = list->visualRect(list->model()->index(row, 0));
+        QVERIFY(!box.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
     static void save(QWidget& window, const char* name)
     {
         window.grab().save(QDir::temp().filePath(QString("quorvel-journey-%1.png").arg(name)));
