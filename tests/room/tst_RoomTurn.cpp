@@ -7,6 +7,7 @@
 #include "app/Size.h"
 #include "platform/Timer.h"
 #include "room/RoomPanelHandlers.h"
+#include "shop/gift.h"
 #include "room/RoomTurnHandlers.h"
 
 using namespace RoomScreenFixture;
