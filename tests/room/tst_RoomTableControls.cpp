@@ -30,6 +30,17 @@ class tst_RoomTableControls : public QObject {
     Q_OBJECT
 
 private slots:
+    void everyCommandHasItsHandler()
+    {
+        roomphone room;
+        QStringList unhandled;
+        for (const RoomDispatcher::Command& command : RoomDispatcher::commands()) {
+            if (!room.dispatcher().hasHandler(QString::fromLatin1(command.name)))
+                unhandled << QString::fromLatin1(command.name);
+        }
+        QCOMPARE(unhandled, QStringList());
+    }
+
     void quickReply_data()
     {
         QTest::addColumn<bool>("yes");
