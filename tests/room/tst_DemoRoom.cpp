@@ -12,6 +12,7 @@
 #include "platform/Microphone.h"
 #include "platform/NetStream.h"
 #include "seats/GameAudio.h"
+#include "seats/RoomUser_ShuPing.h"
 
 using namespace RoomTestKit;
 
@@ -124,6 +125,41 @@ private slots:
         QCOMPARE(room.controls().lbIdentity->text(), QStringLiteral("旁观者"));
         QVERIFY(!room.controls().btnReady->isHidden());
         QVERIFY(demo.server()->commands().contains("FAYANEND"));
+        room.Dispose();
+    }
+
+    // Before a game the seated viewer hosts: a chosen seat, a kick, a grab and the quick replies
+    // all come back from the demo table as a real one answers them.
+    void seatsKickAndGrabAtTheDemoTable()
+    {
+        const int number = freeRoomNumber();
+        QVERIFY(number > 0);
+        DemoRoom demo(number, QString());
+        QVERIFY(demo.start());
+        roomphone room;
+        Prompts prompts;
+        prompts.install(room);
+        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
+        QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
+        room.operations().ZhanWei(15); // the demo game seats twelve
+        QTRY_COMPARE(countLine(room.publicLog(), "没有座位了"), 1);
+        room.operations().ZhanWei(4);
+        QTRY_COMPARE(room.state().ownPosition(), 4);
+        room.operations().DoKick(20002);
+        QTRY_COMPARE(countLine(room.publicLog(), "[小桃红]被房主踢出了房间！ "), 1);
+        QTRY_COMPARE(room.state().roomusers.size(), 3);
+        // A VIP grabs the hunter's seat; the hunter gets seat 4.
+        room.state().UserInfo->insert("User", QJsonObject{{"UserLevel", "1"}});
+        room.operations().DoQiangWei(20003);
+        QTRY_COMPARE(room.state().ownPosition(), 5);
+        QCOMPARE(countLine(room.publicLog(), "[月下独行]抢了[老猎人]的位置！ "), 1);
+        QCOMPARE(room.controls().players.at(3)->userinfo().value_or(QJsonObject()).value("UserID"), QJsonValue(20003));
+        room.state().YesNo = true;
+        room.controls().btnYes->show();
+        QTest::mouseClick(room.controls().btnYes, Qt::LeftButton);
+        QTRY_COMPARE(demo.server()->commands().last(), QStringLiteral("PUBLICMESSAGE"));
+        QCOMPARE(countLine(room.publicLog(), "月下独行:YES！"), 1);
+        QVERIFY(prompts.alerts.isEmpty());
         room.Dispose();
     }
 
