@@ -17,12 +17,7 @@ bool sameUser(const QJsonValue& a, const QJsonValue& b)
     return Loose::asText(a) == Loose::asText(b);
 }
 
-QString plainNickOf(const QJsonObject& record)
-{
-    return Loose::asText(record.value(QStringLiteral("User")).toObject().value(QStringLiteral("NickName")));
-}
-
-QString nickOf(const QJsonObject& record) { return plainNickOf(record).toHtmlEscaped(); }
+QString nickOf(const QJsonObject& record) { return RoomState::nickName(record).toHtmlEscaped(); }
 
 } // namespace
 
@@ -48,7 +43,7 @@ RoomCourtship::Pair RoomCourtship::pairOf(const QJsonObject& data) const
         const QJsonValue id = record.value(QStringLiteral("UserID"));
         if (sameUser(id, actor)) {
             pair.actor = nickOf(record);
-            pair.actorPlain = plainNickOf(record);
+            pair.actorPlain = RoomState::nickName(record);
         }
         if (sameUser(id, target))
             pair.target = nickOf(record);

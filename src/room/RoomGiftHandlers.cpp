@@ -6,15 +6,6 @@
 #include "room/RoomRecord.h"
 #include "room/roomphone.h"
 
-namespace {
-
-QString field(const QJsonObject& object, const char* outer, const char* inner)
-{
-    return Loose::asText(object.value(QLatin1String(outer)).toObject().value(QLatin1String(inner)));
-}
-
-} // namespace
-
 RoomGiftHandlers::RoomGiftHandlers(roomphone& room)
     : QObject(&room)
     , m_room(room)
@@ -28,13 +19,14 @@ void RoomGiftHandlers::OnGift(const QJsonValue& data)
 {
     const QJsonObject gift = data.toObject();
     const QJsonObject target = gift.value(QStringLiteral("TargetUser")).toObject();
-    const QString giver = field(gift.value(QStringLiteral("SendUser")).toObject(), "User", "NickName").toHtmlEscaped();
-    const QString name = field(gift, "Gift", "GiftName").toHtmlEscaped();
+    const QString giver = RoomState::nickName(gift.value(QStringLiteral("SendUser")).toObject()).toHtmlEscaped();
+    const QString name =
+        Loose::asText(gift.value(QStringLiteral("Gift")).toObject().value(QStringLiteral("GiftName"))).toHtmlEscaped();
     const RoomRecord* room = m_room.state().RoomInfo.get();
     // A room that hides names still names the giver; the receiver only by seat.
     const QString receiver = room && room->Hide() == QLatin1String("true")
                                  ? QStringLiteral("[%1 号玩家]").arg(Loose::asText(target.value(QStringLiteral("Position"))).toHtmlEscaped())
-                                 : field(target, "User", "NickName").toHtmlEscaped();
+                                 : RoomState::nickName(target).toHtmlEscaped();
     m_room.AddMessage(giver + QStringLiteral(" 给 ") + receiver + QStringLiteral(" 赠送了礼物[") + name + QLatin1Char(']'));
 }
 

@@ -9,15 +9,6 @@
 #include "room/roomphone.h"
 #include "seats/RoomUser_ShuPing.h"
 
-namespace {
-
-QString nickOf(const QJsonObject& record)
-{
-    return Loose::asText(record.value(QStringLiteral("User")).toObject().value(QStringLiteral("NickName")));
-}
-
-} // namespace
-
 RoomSeatRequests::RoomSeatRequests(roomphone& room)
     : QObject(&room)
     , m_room(room)
@@ -75,7 +66,7 @@ void RoomSeatRequests::OnKick(const QJsonValue& data)
     const QJsonObject own = m_room.state().UserInfo.value_or(QJsonObject());
     if (own.contains(QStringLiteral("UserID")) && RoomState::userId(kicked) == RoomState::userId(own))
         m_room.prompts().alert(QStringLiteral("您被房主踢出了房间，办理VIP，永不担心被踢！"));
-    m_room.AddMessage(QLatin1Char('[') + nickOf(kicked).toHtmlEscaped() + QStringLiteral("]被房主踢出了房间！ "));
+    m_room.AddMessage(QLatin1Char('[') + RoomState::nickName(kicked).toHtmlEscaped() + QStringLiteral("]被房主踢出了房间！ "));
 }
 
 void RoomSeatRequests::OnQiangWei(const QJsonValue& data)
@@ -85,13 +76,13 @@ void RoomSeatRequests::OnQiangWei(const QJsonValue& data)
     const QJsonObject grab = data.toObject();
     const QJsonObject grabber = grab.value(QStringLiteral("SendUser")).toObject();
     const QJsonObject loser = grab.value(QStringLiteral("TargetUser")).toObject();
-    const QString line = QLatin1Char('[') + nickOf(grabber).toHtmlEscaped() + QStringLiteral("]抢了[") +
-                         nickOf(loser).toHtmlEscaped() + QStringLiteral("]的位置！ ");
+    const QString line = QLatin1Char('[') + RoomState::nickName(grabber).toHtmlEscaped() + QStringLiteral("]抢了[") +
+                         RoomState::nickName(loser).toHtmlEscaped() + QStringLiteral("]的位置！ ");
     if (RoomState::userId(loser) == s.UserID) {
         c.btnReady->show();
         c.btnStart->hide();
         c.btnQiLi->hide();
-        m_room.prompts().alert(QStringLiteral("您的位置被 ") + nickOf(grabber) +
+        m_room.prompts().alert(QStringLiteral("您的位置被 ") + RoomState::nickName(grabber) +
                                QStringLiteral(" 抢啦，办理VIP，永不担心被抢位！"));
     }
     if (RoomState::userId(grabber) == s.UserID)

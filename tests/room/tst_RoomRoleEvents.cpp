@@ -9,18 +9,6 @@ using namespace SeatActionsKit;
 
 namespace {
 
-struct Voice {
-    QStringList calls;
-    void install(roomphone& room)
-    {
-        room.operations().Publish = [this](int flag) {
-            calls << QStringLiteral("Publish(%1)").arg(flag);
-            return true;
-        };
-        room.operations().Play = [this](int flag, int user) { calls << QStringLiteral("Play(%1,%2)").arg(flag).arg(user); };
-    }
-};
-
 const QString redOpen = QStringLiteral("<font color=\"#ff0000\">");
 
 } // namespace
