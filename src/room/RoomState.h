@@ -52,6 +52,8 @@ struct RoomState {
     static int identity(const QJsonObject& record);
     static bool alive(const QJsonObject& record);
     static QString userId(const QJsonObject& record);
+    // The player's nickname as written (`User.NickName`); escape it before it goes into a line.
+    static QString nickName(const QJsonObject& record);
 
     // The viewer's seat number, 0 without a seat or a record.
     int ownPosition() const;

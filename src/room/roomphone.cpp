@@ -26,6 +26,7 @@
 #include "room/RoomSeatActions.h"
 #include "room/RoomSeatHandlers.h"
 #include "room/RoomSeatRefresh.h"
+#include "room/RoomTableCommands.h"
 #include "room/RoomTurnHandlers.h"
 #include "room/RoomVoice.h"
 
@@ -86,6 +87,7 @@ roomphone::roomphone(QWidget* parent)
     wireGameButtons();
     // After the seats, whose buttons it answers.
     m_seatActions = new RoomSeatActions(*this);
+    m_tableCommands = new RoomTableCommands(*this);
 }
 
 void roomphone::wireGameButtons()

@@ -30,6 +30,7 @@ class RoomNoticeHandlers;
 class RoomRecord;
 class RoomSeatHandlers;
 class RoomSeatActions;
+class RoomTableCommands;
 class Timer;
 
 // The room screen: one serves every room. It owns the connection to the room server, the
@@ -98,6 +99,9 @@ public:
     RoomVoice& voice() { return *m_voice; }
     RoomMicTest& micTest() { return *m_micTest; }
     RoomGamePhases& phases() { return *m_phases; }
+    // The table's commands outside a game's course (quick replies, auto-play, seats, gifts,
+    // special roles, courtship).
+    RoomTableCommands& tableCommands() { return *m_tableCommands; }
 
     // The timers made with the screen, and those made on demand (null until then).
     Timer* MoonTimer;
@@ -153,4 +157,5 @@ private:
     RoomVoice* m_voice;
     RoomMicTest* m_micTest;
     RoomGamePhases* m_phases;
+    RoomTableCommands* m_tableCommands;
 };

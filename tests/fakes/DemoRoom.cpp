@@ -36,6 +36,10 @@ DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
     m_server->on("INROOM", [this](const FakeRoomFrame& frame) { inRoom(frame); });
     m_server->on("READY", [this](const FakeRoomFrame&) { ready(); });
     m_server->on("QILI", [this](const FakeRoomFrame&) { standUp(); });
+    m_server->on("ZHANWEI", [this](const FakeRoomFrame& frame) { takeSeat(frame); });
+    m_server->on("KICK", [this](const FakeRoomFrame& frame) { kick(frame); });
+    m_server->on("QIANGWEI", [this](const FakeRoomFrame& frame) { grabSeat(frame); });
+    m_server->on("TUOGUAN", [this](const FakeRoomFrame& frame) { autoPlay(frame); });
     m_server->on("PUBLICMESSAGE", [this](const FakeRoomFrame& frame) { chat(frame); });
     m_server->on("GIFT", [this](const FakeRoomFrame& frame) { gift(frame, false); });
     m_server->on("SUPERGIFT", [this](const FakeRoomFrame& frame) { gift(frame, true); });
@@ -43,6 +47,24 @@ DemoRoom::DemoRoom(int roomId, const QString& password, QObject* parent)
     m_server->on("TESTVIDEOEND", [this](const FakeRoomFrame&) { endTest(); });
     m_server->on("CLOSE", [this](const FakeRoomFrame&) { leave(); });
     connect(m_server, &FakeRoomServer::clientDisconnected, this, &DemoRoom::leave);
+    seatGuests();
+}
+
+void DemoRoom::seatGuests()
+{
+    m_guests = {{20001, 1, QStringLiteral("青衫客"), true}, {20002, 2, QStringLiteral("小桃红"), false},
+                {20003, 5, QStringLiteral("老猎人"), true}};
+}
+
+bool DemoRoom::seatTaken(int position) const
+{
+    if (position == m_viewerPosition)
+        return true;
+    for (const Guest& guest : m_guests) {
+        if (guest.position == position)
+            return true;
+    }
+    return false;
 }
 
 bool DemoRoom::start() { return m_server->start(static_cast<quint16>(19820 + m_roomId)); }
@@ -55,8 +77,10 @@ QJsonObject DemoRoom::viewer() const
 
 QJsonArray DemoRoom::users() const
 {
-    QJsonArray list{seat(20001, 1, QStringLiteral("青衫客"), true, m_viewerPosition == 0), seat(20002, 2, QStringLiteral("小桃红"), false, false),
-                    seat(20003, 5, QStringLiteral("老猎人"), true, false)};
+    // The first guest hosts the table until the viewer sits down.
+    QJsonArray list;
+    for (const Guest& guest : m_guests)
+        list.append(seat(guest.userId, guest.position, guest.nick, guest.male, m_viewerPosition == 0 && list.isEmpty()));
     if (m_viewerIn)
         list.append(viewer());
     return list;
@@ -97,7 +121,7 @@ void DemoRoom::ready()
 {
     if (m_viewerPosition == 0) {
         for (int position = 1; position <= 18 && m_viewerPosition == 0; ++position) {
-            if (position != 1 && position != 2 && position != 5)
+            if (!seatTaken(position))
                 m_viewerPosition = position;
         }
     }
@@ -108,6 +132,58 @@ void DemoRoom::standUp()
 {
     m_viewerPosition = 0;
     m_server->send("QILI", users());
+}
+
+void DemoRoom::takeSeat(const FakeRoomFrame& frame)
+{
+    const int position = frame.message.value("data").toString().section('|', 1, 1).toInt();
+    // The scripted game seats twelve.
+    if (gameRuns() || position < 1 || position > DemoGame::Players || seatTaken(position)) {
+        m_server->send("READY", QStringLiteral("NOPOS"));
+        return;
+    }
+    m_viewerPosition = position;
+    m_server->send("READY", users());
+}
+
+// The seated viewer hosts the table, so a kick before a game always goes through.
+void DemoRoom::kick(const FakeRoomFrame& frame)
+{
+    const int userId = frame.message.value("data").toInt();
+    if (gameRuns() || m_viewerPosition == 0)
+        return;
+    for (qsizetype i = 0; i < m_guests.size(); ++i) {
+        if (m_guests[i].userId != userId)
+            continue;
+        const Guest guest = m_guests.takeAt(i);
+        m_server->send("KICK", QJsonObject{{"UserID", guest.userId}, {"User", QJsonObject{{"NickName", guest.nick}}}});
+        m_server->send("USERLEFT", QJsonObject{{"UserID", guest.userId}, {"RoomUsers", users()}});
+        return;
+    }
+}
+
+// The viewer takes the guest's seat; the guest gets the viewer's old one, or stands.
+void DemoRoom::grabSeat(const FakeRoomFrame& frame)
+{
+    const int userId = frame.message.value("data").toInt();
+    if (gameRuns())
+        return;
+    for (Guest& guest : m_guests) {
+        if (guest.userId != userId || guest.position == 0)
+            continue;
+        const QJsonObject grabber = viewer();
+        const QJsonObject target = seat(guest.userId, guest.position, guest.nick, guest.male, false);
+        std::swap(m_viewerPosition, guest.position);
+        m_server->send("QIANGWEI", QJsonObject{{"SendUser", grabber}, {"TargetUser", target}, {"RoomUsers", users()}});
+        return;
+    }
+}
+
+void DemoRoom::autoPlay(const FakeRoomFrame& frame)
+{
+    if (!gameRuns() || m_viewerPosition == 0)
+        return;
+    m_server->send("TUOGUAN", QJsonObject{{"Position", m_viewerPosition}, {"TuoGuan", frame.message.value("data").toBool()}});
 }
 
 void DemoRoom::chat(const FakeRoomFrame& frame)
@@ -141,6 +217,7 @@ void DemoRoom::leave()
     m_viewerIn = false;
     m_viewerPosition = 0;
     m_testing = false;
+    seatGuests();
 }
 
 // One tester at a time, and the only client is the viewer: the tester is whoever is connected,

@@ -13,9 +13,10 @@ struct FakeRoomFrame;
 
 // A demo room on the local backend: three players already sit at the table, the demo account
 // (and, once the room knows the backend's accounts, every account registered on it) may enter
-// (with the room's password, if any), take a seat (and so become the host), stand up, chat and,
-// in a voice room, test the microphone; the host's "开始" fills the table with scripted players
-// and plays a whole game.
+// (with the room's password, if any), take a seat or a chosen one (and so become the host), stand
+// up, chat and answer YES or NO, kick a guest, grab a guest's seat and, in a voice room, test the
+// microphone; the host's "开始" fills the table with scripted players and plays a whole game, in
+// which the viewer may hand over to auto-play.
 class DemoRoom : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,13 @@ private:
     void inRoom(const FakeRoomFrame& frame);
     void ready();
     void standUp();
+    void takeSeat(const FakeRoomFrame& frame);
+    void kick(const FakeRoomFrame& frame);
+    void grabSeat(const FakeRoomFrame& frame);
+    void autoPlay(const FakeRoomFrame& frame);
+    bool gameRuns() const { return !m_beats.isEmpty() || m_waitingForViewer; }
+    bool seatTaken(int position) const;
+    void seatGuests();
     void chat(const FakeRoomFrame& frame);
     // Announces a gift to the table; a premium gift only before the game.
     void gift(const FakeRoomFrame& frame, bool premium);
@@ -45,6 +53,15 @@ private:
     void stopGame();
     QJsonObject viewer() const;
     QJsonArray users() const;
+
+    // The players who sit at the table before a game, besides the viewer.
+    struct Guest {
+        int userId;
+        int position;
+        QString nick;
+        bool male;
+    };
+    QList<Guest> m_guests;
 
     FakeRoomServer* m_server;
     int m_roomId;

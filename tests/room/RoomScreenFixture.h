@@ -40,6 +40,19 @@ struct Table : Screen {
     }
 };
 
+// Records the voice operations the table asks for, in place of the real voice link.
+struct Voice {
+    QStringList calls;
+    void install(roomphone& room)
+    {
+        room.operations().Publish = [this](int flag) {
+            calls << QStringLiteral("Publish(%1)").arg(flag);
+            return true;
+        };
+        room.operations().Play = [this](int flag, int user) { calls << QStringLiteral("Play(%1,%2)").arg(flag).arg(user); };
+    }
+};
+
 inline QJsonObject named(QJsonObject record, const QString& nick, bool male = true, const QString& level = "0")
 {
     QJsonObject user = record.value("User").toObject();

@@ -80,6 +80,7 @@ struct Prompts {
     QStringList alerts;
     QStringList shows;
     QStringList questions;
+    QStringList titles; // of the questions, in the same order
     bool answer = true;
     bool answerQuestions = true;
     // The answer to the questions with a cancel button: Alert::YES, NO or CANCEL.
@@ -90,14 +91,16 @@ struct Prompts {
         RoomPrompts prompts;
         prompts.alert = [this](const QString& message) { alerts << message; };
         prompts.show = [this](const QString& message) { shows << message; };
-        prompts.ask = [this](const QString& message, const QString&, std::function<void(bool)> answered) {
+        prompts.ask = [this](const QString& message, const QString& title, std::function<void(bool)> answered) {
             questions << message;
+            titles << title;
             if (answerQuestions)
                 answered(answer);
         };
-        prompts.askYesNoCancel = [this](const QString& message, const QString&,
+        prompts.askYesNoCancel = [this](const QString& message, const QString& title,
                                          std::function<void(const QString&)> answered) {
             questions << message;
+            titles << title;
             if (answerQuestions)
                 answered(threeWayAnswer);
         };

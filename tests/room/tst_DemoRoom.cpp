@@ -13,6 +13,7 @@
 #include "platform/Microphone.h"
 #include "platform/NetStream.h"
 #include "seats/GameAudio.h"
+#include "seats/RoomUser_ShuPing.h"
 #include "shop/ShopList.h"
 #include "shop/gift.h"
 
@@ -130,6 +131,41 @@ private slots:
         room.Dispose();
     }
 
+    // Before a game the seated viewer hosts: a chosen seat, a kick, a grab and the quick replies
+    // all come back from the demo table as a real one answers them.
+    void seatsKickAndGrabAtTheDemoTable()
+    {
+        const int number = freeRoomNumber();
+        QVERIFY(number > 0);
+        DemoRoom demo(number, QString());
+        QVERIFY(demo.start());
+        roomphone room;
+        Prompts prompts;
+        prompts.install(room);
+        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
+        QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
+        room.operations().ZhanWei(15); // the demo game seats twelve
+        QTRY_COMPARE(countLine(room.publicLog(), "没有座位了"), 1);
+        room.operations().ZhanWei(4);
+        QTRY_COMPARE(room.state().ownPosition(), 4);
+        room.operations().DoKick(20002);
+        QTRY_COMPARE(countLine(room.publicLog(), "[小桃红]被房主踢出了房间！ "), 1);
+        QTRY_COMPARE(room.state().roomusers.size(), 3);
+        // A VIP grabs the hunter's seat; the hunter gets seat 4.
+        room.state().UserInfo->insert("User", QJsonObject{{"UserLevel", "1"}});
+        room.operations().DoQiangWei(20003);
+        QTRY_COMPARE(room.state().ownPosition(), 5);
+        QCOMPARE(countLine(room.publicLog(), "[月下独行]抢了[老猎人]的位置！ "), 1);
+        QCOMPARE(room.controls().players.at(3)->userinfo().value_or(QJsonObject()).value("UserID"), QJsonValue(20003));
+        room.state().YesNo = true;
+        room.controls().btnYes->show();
+        QTest::mouseClick(room.controls().btnYes, Qt::LeftButton);
+        QTRY_COMPARE(demo.server()->commands().last(), QStringLiteral("PUBLICMESSAGE"));
+        QCOMPARE(countLine(room.publicLog(), "月下独行:YES！"), 1);
+        QVERIFY(prompts.alerts.isEmpty());
+        room.Dispose();
+    }
+
     void wrongPasswordGoesBackToTheLobby()
     {
         const int number = freeRoomNumber();
@@ -155,8 +191,6 @@ private slots:
         roomphone room;
         Prompts prompts;
         prompts.install(room);
-        QList<QJsonObject> announced;
-        room.dispatcher().setHandler("OnGift", [&announced](const QJsonValue& data) { announced << data.toObject(); });
         room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
         QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
         GlobalObject::LoginUser()->setGold("100");
@@ -167,11 +201,18 @@ private slots:
         QCOMPARE(picker->listcom->item(0)->text(), QStringLiteral("玫瑰[10金币]"));
         picker->listcom->setCurrentRow(0);
         picker->btnConfirm_clickHandler();
-        QTRY_COMPARE(announced.size(), 1);
-        QCOMPARE(announced.first().value("SendUser").toObject().value("UserID").toInt(), viewerId);
-        QCOMPARE(announced.first().value("TargetUser").toObject().value("UserID").toInt(), 20002);
-        QCOMPARE(announced.first().value("Gift").toObject().value("GiftName").toString(), QStringLiteral("玫瑰"));
-        QCOMPARE(announced.first().value("Gift").toObject().size(), 11);
+        // The demo table announces the gift to everybody, and the table writes the line.
+        const QString receiver = RoomState::nickName(room.state().roomusers.at(1));
+        QTRY_VERIFY(room.publicLog()->lines().join('\n').contains(
+            QStringLiteral(" 给 ") + receiver.toHtmlEscaped() + QStringLiteral(" 赠送了礼物[玫瑰]")));
+        const FakeRoomFrame* sent = nullptr;
+        for (const FakeRoomFrame& frame : demo.server()->received())
+            if (frame.command() == QLatin1String("GIFT"))
+                sent = &frame;
+        QVERIFY(sent);
+        const QJsonObject data = sent->message.value("data").toObject();
+        QCOMPARE(data.value("TargetUser").toInt(), 20002);
+        QCOMPARE(data.value("Gift").toObject().size(), 11);
     }
 };
 

@@ -35,18 +35,6 @@ bool inGame(Table& t, const QJsonObject& columns = {}, int identity = 5)
     return true;
 }
 
-struct Voice {
-    QStringList calls;
-    void install(roomphone& room)
-    {
-        room.operations().Publish = [this](int flag) {
-            calls << QStringLiteral("Publish(%1)").arg(flag);
-            return true;
-        };
-        room.operations().Play = [this](int flag, int user) { calls << QStringLiteral("Play(%1,%2)").arg(flag).arg(user); };
-    }
-};
-
 } // namespace
 
 class tst_RoomSpeechAndEnd : public QObject {
