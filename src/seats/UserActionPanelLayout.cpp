@@ -146,6 +146,8 @@ void buildProfile(UserActionPanel_ShuPing& p, QVBoxLayout* info)
     MyLabel* suffix = label(p.groupQingLv, nullptr, 0xFFFFFF);
     suffix->setText(QStringLiteral("号情侣"));
     p.btnQingLv = button(p.groupQingLv, "btnQingLv", QStringLiteral("连情侣"), false);
+    QObject::connect(p.btnQingLv, &SmallButton::clicked, &p,
+                     [&p] { p.DoAction(UserActionPanel_ShuPing::ACTION_QINGLV); });
     for (QWidget* w : {static_cast<QWidget*>(p.loversCaption), static_cast<QWidget*>(p.txttp1),
                        static_cast<QWidget*>(suffix), static_cast<QWidget*>(p.btnQingLv)})
         lovers->addWidget(w, 0, Qt::AlignLeft);

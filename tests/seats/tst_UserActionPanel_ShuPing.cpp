@@ -18,6 +18,7 @@
 #include "app/AppStyle.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
+#include "app/Level.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
 #include "app/SmallButton.h"
@@ -25,6 +26,7 @@
 #include "platform/ManualClock.h"
 #include "platform/Timer.h"
 #include "seats/UserActionPanel_ShuPing.h"
+#include "skins/SkinButton.h"
 #include "skins/TileLayout.h"
 
 namespace {
@@ -420,6 +422,259 @@ private slots:
         panel().btnSendGift->hide();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(panel().btnSendSuperGift->pos(), cells[1]);
+    }
+
+    // The profile rows read the seat record as text; a nickname is shown as typed, never as
+    // markup; the marriage line is decided by the marriage first, then the single registration.
+    void profile_data()
+    {
+        QTest::addColumn<QJsonObject>("more");
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<quint32>("nickColour");
+        QTest::addColumn<QString>("marriage");
+        QTest::newRow("married VIP") << QJsonObject{{"NickName", "小桃红"}, {"UserLevel", 1}, {"NNHName", "青衫客"},
+                                                     {"NNWName", "小桃红"}, {"MarryTime", "2026-10-01"},
+                                                     {"DSJZ", "1"}, {"DJSJ", "2026-01-01"}}
+                                     << "小桃红" << quint32(0xFF0000) << "[青衫客]和[小桃红]于 2026-10-01 登记结婚";
+        QTest::newRow("single") << QJsonObject{{"NickName", "青衫客"}, {"DSJZ", "1"}, {"DJSJ", "2026-01-01"}}
+                                << "青衫客" << quint32(0xFFFFFF) << "[青衫客]于 2026-01-01 进行了单身登记！";
+        QTest::newRow("neither") << QJsonObject{{"NickName", "老猎人"}, {"NNHName", ""}, {"DSJZ", ""}} << "老猎人"
+                                 << quint32(0xFFFFFF) << "";
+        QTest::newRow("markup in the nickname")
+            << QJsonObject{{"NickName", "<font color=\"#00ff00\">绿</font>"}, {"UserLevel", "2"}}
+            << "<font color=\"#00ff00\">绿</font>" << quint32(0xFF0000) << "";
+    }
+    void profile()
+    {
+        QFETCH(QJsonObject, more);
+        QFETCH(QString, nick);
+        QFETCH(quint32, nickColour);
+        QFETCH(QString, marriage);
+        QJsonObject stats{{"Score", 320}, {"Charm", "30"}, {"Leader", 3}, {"Act", "4"}, {"Knife", 1}, {"HeiMai", 2},
+                          {"YanSi", 0}, {"Gift", "5"}, {"twin", "31"}, {"ZCS", 58}, {"GName", "月光公会"}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            stats.insert(it.key(), it.value());
+        panel().Show(request(seat(20003, 7, 5, true, 0, stats), room(0), seat(viewerId, 4), 7));
+        auto& p = panel();
+        QCOMPARE(p.title->text(), QStringLiteral("[7]号位信息"));
+        QCOMPARE(p.lbnickname->shownText(), nick);
+        QCOMPARE(p.lbnickname->htmlText(), QString());
+        QCOMPARE(p.lbnickname->color(), nickColour);
+        QCOMPARE(p.lbSex->text(), QStringLiteral("[男]"));
+        QCOMPARE(p.lbpose->text(), QStringLiteral("7号"));
+        QCOMPARE(p.lblevel->text(), QStringLiteral("LV7"));
+        const QStringList values{p.lbscore->text(), p.lbcharm->text(), p.lbjingyan->text(), p.lbact->text(),
+                                 p.lbshenglv->text(), p.lbknife->text(), p.lbheimai->text(), p.lbleader->text(),
+                                 p.lbyansi->text(), p.lbgift->text(), p.lablegonghui->text()};
+        QCOMPARE(values, (QStringList{"320", "30", "1650", "4", "31/58", "1", "2", "3", "0", "5", "月光公会"}));
+        QCOMPARE(p.labelmarry->text(), marriage);
+        // A long line wraps and the label grows with it instead of cutting the second line off.
+        if (!marriage.isEmpty())
+            QCOMPARE(p.labelmarry->height(), p.labelmarry->textFieldSize().height());
+        QVERIFY(reachable(p.lbnickname));
+        QVERIFY(reachable(p.labelmarry) || marriage.isEmpty());
+        save(*m_window, QStringLiteral("player-panel-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    }
+
+    // The level picture and the lovers' caption follow each new seat record by themselves, and
+    // are cleared once there is none.
+    void levelPictureAndLoversCaptionFollowTheRecord()
+    {
+        auto& p = panel();
+        const QJsonObject viewer = seat(viewerId, 4, 7);
+        p.Show(request(seat(20003, 3), room(0), viewer, 3)); // JingYan 1650: level 7
+        QCOMPARE(p.levelSource(), QStringLiteral(":/Images/level/7.png"));
+        QVERIFY(!p.imgLevel->pixmap().isNull());
+        QVERIFY(reachable(p.imgLevel));
+        QCOMPARE(p.loversCaption->text(), QStringLiteral("连 3 和"));
+        p.setUserInfo(seat(20005, 12, 5, true, 0, {{"JingYan", "100"}}));
+        QCOMPARE(p.levelSource(), QStringLiteral(":/Images/level/") + Level::GetLevel(100) + ".png");
+        QCOMPARE(p.loversCaption->text(), QStringLiteral("连 12 和"));
+        QCOMPARE(p.imgLevel->pixmap().toImage(), QPixmap(p.levelSource()).toImage());
+        p.setUserInfo(std::nullopt);
+        QCOMPARE(p.levelSource(), QString());
+        QVERIFY(p.imgLevel->pixmap().isNull());
+        QCOMPARE(p.loversCaption->text(), QString());
+        // A record without a profile reads nothing either.
+        p.setUserInfo(QJsonObject{{"UserID", 1}, {"Position", 2}});
+        QCOMPARE(p.levelSource(), QString());
+    }
+
+    void loversBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("seat 5") << "5" << "DoAction 6 20003 3 5" << "";
+        QTest::newRow("letters dropped") << "a5x" << "DoAction 6 20003 3 5" << "";
+        QTest::newRow("empty") << "" << "" << "请输入情侣对象座位号！";
+        QTest::newRow("seat 0") << "0" << "" << "情侣对象错误，不能是0号玩家";
+        QTest::newRow("seat 00") << "00" << "" << "情侣对象错误，不能是0号玩家";
+    }
+    void loversBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, call);
+        QFETCH(QString, message);
+        Timer countdown(1000, 60);
+        countdown.start();
+        panel().OnTimer(&countdown);
+        panel().Show(request(seat(20003, 3), room(1, 1), seat(viewerId, 4, 7), 3));
+        QVERIFY(reachable(panel().txttp1));
+        QTest::keyClicks(panel().txttp1, typed);
+        QCOMPARE(panel().txttp1->text(), QString(typed).remove('a').remove('x'));
+        tap(panel().btnQingLv);
+        QCOMPARE(m_calls, call.isEmpty() ? QStringList() : QStringList{call});
+        QCOMPARE(alerts(), message.isEmpty() ? QStringList() : QStringList{message});
+        // Passed up, the panel closes; refused, it stays open with the box as typed.
+        if (!openBoxes().isEmpty())
+            tap(openBoxes().first()->alertOk());
+        QCOMPARE(reachable(panel().lbnickname), call.isEmpty());
+        if (call.isEmpty())
+            QCOMPARE(panel().txttp1->text(), QString(typed));
+        else
+            QVERIFY(!panel().UserInfo());
+    }
+
+    // Actions on a player who is out, or by a viewer who is out, are refused and the panel stays.
+    void outPlayersAreNoTargets_data()
+    {
+        QTest::addColumn<QJsonObject>("viewer");
+        QTest::addColumn<QJsonObject>("target");
+        QTest::addColumn<int>("status");
+        QTest::newRow("kill a dead player") << seat(viewerId, 4, 1) << seat(20003, 3, 5, false) << 1;
+        QTest::newRow("kill by a dead werewolf") << seat(viewerId, 4, 1, false) << seat(20003, 3) << 1;
+        QTest::newRow("vote by a dead viewer") << seat(viewerId, 4, 5, false) << seat(20003, 3) << 5;
+    }
+    void outPlayersAreNoTargets()
+    {
+        QFETCH(QJsonObject, viewer);
+        QFETCH(QJsonObject, target);
+        QFETCH(int, status);
+        Timer countdown(1000, 60);
+        countdown.start();
+        panel().OnTimer(&countdown);
+        panel().Show(request(target, room(1, status), viewer, 3));
+        if (status == 5) {
+            tap(panel().btnVote);
+        } else {
+            panel().btnSha->show(); // as an earlier opening would have left it
+            tap(panel().btnSha);
+        }
+        QCOMPARE(m_calls, QStringList());
+        QCOMPARE(alerts(), QStringList{"出局玩家不能成为操作对象"});
+        tap(openBoxes().first()->alertOk());
+        QVERIFY(reachable(panel().lbnickname));
+    }
+
+    // Each button passes the seat on show up to the room screen; only a night action closes the
+    // panel, and the gifts do nothing on the viewer's own seat.
+    void buttonsReachTheRoomScreen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("ownSeat");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("kill") << "btnSha" << false << "DoAction 1 20003 3 0" << false;
+        QTest::newRow("inspect") << "btnYan" << false << "DoAction 2 20003 3 0" << false;
+        QTest::newRow("poison") << "btnDu" << false << "DoAction 5 20003 3 0" << false;
+        QTest::newRow("vote") << "btnVote" << false << "DoVote 20003 3" << true;
+        QTest::newRow("grab") << "btnQiangWei1" << false << "DoQiangWei 20003" << true;
+        QTest::newRow("kick") << "btnKick" << false << "DoKick 20003" << true;
+        QTest::newRow("shot") << "btnBi" << false << "DoSelectDaiZou 20003" << true;
+        QTest::newRow("successor") << "btnCheng" << false << "DoSelectJiCheng 20003" << true;
+        QTest::newRow("mark") << "btnBiaoJi" << false << "ShowBiaoJi 20003" << true;
+        QTest::newRow("speech record") << "btnJiLu" << false << "ShowUserMessage [3]号玩家发言记录|我是好人\r我验了5号"
+                                       << true;
+        QTest::newRow("gift") << "btnSendGift" << false << "ShowGift 20003" << true;
+        QTest::newRow("premium gift") << "btnSendSuperGift" << false << "ShowSuperGift 20003" << true;
+        QTest::newRow("gift, own seat") << "btnSendGift" << true << "" << true;
+        QTest::newRow("premium gift, own seat") << "btnSendSuperGift" << true << "" << true;
+    }
+    void buttonsReachTheRoomScreen()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, ownSeat);
+        QFETCH(QString, call);
+        QFETCH(bool, staysOpen);
+        const QJsonObject viewer = seat(viewerId, 3, 5);
+        const QJsonObject target = ownSeat ? viewer : seat(20003, 3);
+        panel().Show(request(target, room(1, 1), viewer, 3, {"我是好人", "我验了5号"}));
+        auto* b = panel().findChild<SmallButton*>(button);
+        QVERIFY(b);
+        b->show(); // the rules for showing it are the offered-buttons test's
+        tap(b);
+        QCOMPARE(m_calls, call.isEmpty() ? QStringList() : QStringList{call});
+        QCOMPARE(!panel().isHidden(), staysOpen);
+        QCOMPARE(alerts(), QStringList());
+    }
+
+    // An empty seat sets the title and hides the seat buttons, and leaves the panel as it was.
+    void emptySeat()
+    {
+        auto& p = panel();
+        p.Show(request(QJsonValue(), room(0), seat(viewerId, 4), 9));
+        QVERIFY(p.isHidden());
+        QCOMPARE(p.title->text(), QStringLiteral("[9]号位信息"));
+
+        const QJsonObject host = with(seat(viewerId, 4), "IsMaster", true);
+        p.Show(request(seat(20003, 3, 5, true, 0, {{"GName", "月光公会"}}), room(0), host, 3));
+        QCOMPARE(tileLabels(), (QStringList{"踢出", "送礼", "高级", "好友", "拉黑"}));
+        p.Show(request(QJsonValue(), room(0), host, 9));
+        QVERIFY(reachable(&p));
+        QCOMPARE(p.title->text(), QStringLiteral("[9]号位信息"));
+        QCOMPARE(p.lbnickname->text(), QStringLiteral("玩家20003"));
+        QCOMPARE(p.lablegonghui->text(), QString());
+        QCOMPARE(tileLabels(), (QStringList{"送礼", "高级", "好友", "拉黑"}));
+        // With no player on show the buttons do nothing.
+        tap(p.btnSendGift);
+        tap(p.friendButton);
+        QCOMPARE(m_calls, QStringList());
+        QCOMPARE(openBoxes().size(), 0);
+    }
+
+    // The shot and successor buttons come with the next opening while their window runs, and
+    // go from an open panel as soon as the room screen ends the window.
+    void windowButtonsComeAtTheNextOpeningAndGoAtOnce()
+    {
+        auto& p = panel();
+        Timer shot(1000, 40);
+        Timer successor(1000, 40);
+        p.Show(request(seat(20003, 3), room(1, 3), seat(viewerId, 4), 3));
+        shot.start();
+        successor.start();
+        p.ShowBi(&shot);
+        p.ShowCheng(&successor);
+        QVERIFY(p.biOffered());
+        QCOMPARE(tileLabels(), (QStringList{"记录", "标记", "送礼", "高级", "好友", "拉黑"}));
+        p.Show(request(seat(20003, 3), room(1, 3), seat(viewerId, 4), 3));
+        QCOMPARE(tileLabels(), (QStringList{"枪毙", "继承", "记录", "标记", "送礼", "高级", "好友", "拉黑"}));
+        p.HideBi();
+        QCOMPARE(tileLabels(), (QStringList{"继承", "记录", "标记", "送礼", "高级", "好友", "拉黑"}));
+        p.HideCheng();
+        shot.stop();
+        successor.stop();
+        QVERIFY(!p.biOffered());
+        QVERIFY(!p.chengOffered());
+        p.Show(request(seat(20003, 3), room(1, 3), seat(viewerId, 4), 3));
+        QCOMPARE(tileLabels(), (QStringList{"记录", "标记", "送礼", "高级", "好友", "拉黑"}));
+    }
+
+    // Closing empties the marriage and guild lines and the seat; the other labels wait for the
+    // next opening.
+    void closeButton()
+    {
+        auto& p = panel();
+        p.Show(request(seat(20003, 3, 5, true, 0, {{"GName", "月光公会"}, {"NNHName", "甲"}}), room(0),
+                       with(seat(viewerId, 4), "IsMaster", true), 3));
+        tap(p.closeButton);
+        QVERIFY(p.isHidden());
+        QVERIFY(!p.UserInfo());
+        QCOMPARE(p.lablegonghui->text(), QString());
+        QCOMPARE(p.labelmarry->text(), QString());
+        QCOMPARE(p.lbnickname->text(), QStringLiteral("玩家20003"));
+        QVERIFY(p.btnKick->isHidden());
+        QCOMPARE(p.levelSource(), QString());
     }
 };
 
