@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DemoData.h"
+#include "DemoProfile.h"
+#include "DemoRegistration.h"
 #include "FakeWebService.h"
 #include "TestCa.h"
 #include "app/Alert.h"
@@ -824,6 +827,38 @@ private slots:
         if (reloads)
             QVERIFY(requests("ClientUser.GetHeiMingDan").last().contains("&method=ClientUser.GetHeiMingDan&uk=K&t="));
         QCOMPARE(*GlobalObject::LoginUser()->HeiMingDan(), heiMingDan);
+    }
+
+    // The local backend answers the panel's requests as the service does, and remembers them.
+    void localBackendAnswersThePanel()
+    {
+        DemoAccounts accounts;
+        FakeWebService backend;
+        DemoProfile::install(backend, accounts);
+        QVERIFY(backend.start(m_ca->certFile(), m_ca->keyFile()));
+        GlobalObject::setWebHost(backend.host());
+        Global::tearDown(); // the web-service client reads the new host
+        GlobalObject::setUserKey(QString::fromLatin1(DemoData::userKey));
+        struct Step {
+            int userId;
+            bool friendRequest;
+            QString message;
+        };
+        const QList<Step> steps = {
+            {10101, true, "他(她）已经是你的好友啦，无需重复加入"},
+            {20001, true, "好友请求发送成功，请等待对方应答！"},
+            {20001, true, "你已经提交过好友申请了，无需重复提交，请等待对方应答！"},
+            {20001, false, "成功加入将对方拉入黑名单！"},
+            {20001, false, "他(她）已经在里的黑名单里，无需重复加入"},
+        };
+        for (const Step& step : steps) {
+            panel().Show(request(seat(step.userId, 3), room(0), seat(viewerId, 4), 3));
+            tap(step.friendRequest ? panel().friendButton : panel().blacklistButton);
+            tap(openBoxes().first()->alertOk());
+            QTRY_COMPARE_WITH_TIMEOUT(alerts(), QStringList{step.message}, 20000);
+            tap(openBoxes().first()->alertOk());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(*GlobalObject::LoginUser()->HeiMingDan(), (QStringList{"10201", "20001"}), 20000);
     }
 };
 
