@@ -8,6 +8,7 @@
 #include "room/RoomRecord.h"
 #include "room/roomphone.h"
 #include "seats/RoomUser_ShuPing.h"
+#include "seats/UserActionPanel_ShuPing.h"
 
 RoomSeatRefresh::RoomSeatRefresh(roomphone& room)
     : QObject(&room)
@@ -15,11 +16,41 @@ RoomSeatRefresh::RoomSeatRefresh(roomphone& room)
 {
     m_room.operations().drawSeats = [this] { drawSeats(); };
     m_room.operations().ClearAvatar = [this] { ClearAvatar(); };
-    // The player panel's place; the panel itself comes with the game flow and takes this over.
-    if (!m_room.operations().hidePlayerPanel)
-        m_room.operations().hidePlayerPanel = [this] { m_room.controls().userpanel->hide(); };
     for (RoomUser_ShuPing* tile : m_room.controls().players)
         connect(tile, &RoomUser_ShuPing::ShowUserAction, this, &RoomSeatRefresh::ShowUserAction);
+    wirePlayerPanel();
+}
+
+// The player panel passes every action up to the table, which checks it again and alone talks
+// to the room server.
+void RoomSeatRefresh::wirePlayerPanel()
+{
+    UserActionPanel_ShuPing* panel = m_room.controls().userpanel;
+    RoomOperations& ops = m_room.operations();
+    ops.hidePlayerPanel = [panel] {
+        panel->Hide();
+        panel->HideBi();
+        panel->HideCheng();
+    };
+    connect(panel, &UserActionPanel_ShuPing::actionRequested, this,
+            [&ops](int action, int userId, int seat, int lover) { RoomOperations::call(ops.DoAction, action, userId, seat, lover); });
+    connect(panel, &UserActionPanel_ShuPing::voteRequested, this,
+            [&ops](int userId, int seat) { RoomOperations::call(ops.DoVote, userId, seat); });
+    connect(panel, &UserActionPanel_ShuPing::qiangWeiRequested, this,
+            [&ops](int userId) { RoomOperations::call(ops.DoQiangWei, userId); });
+    connect(panel, &UserActionPanel_ShuPing::kickRequested, this, [&ops](int userId) { RoomOperations::call(ops.DoKick, userId); });
+    connect(panel, &UserActionPanel_ShuPing::daiZouRequested, this,
+            [&ops](int userId) { RoomOperations::call(ops.DoSelectDaiZou, userId); });
+    connect(panel, &UserActionPanel_ShuPing::jiChengRequested, this,
+            [&ops](int userId) { RoomOperations::call(ops.DoSelectJiCheng, userId); });
+    connect(panel, &UserActionPanel_ShuPing::giftRequested, this,
+            [&ops](const QJsonObject& user) { RoomOperations::call(ops.ShowGift, user); });
+    connect(panel, &UserActionPanel_ShuPing::superGiftRequested, this,
+            [&ops](const QJsonObject& user) { RoomOperations::call(ops.ShowSuperGift, user); });
+    connect(panel, &UserActionPanel_ShuPing::biaoJiRequested, this,
+            [&ops](const QJsonObject& user) { RoomOperations::call(ops.ShowBiaoJi, user); });
+    connect(panel, &UserActionPanel_ShuPing::userMessageRequested, this,
+            [&ops](const QString& title, const QString& text) { RoomOperations::call(ops.ShowUserMessage, title, text); });
 }
 
 RoomUser_ShuPing* RoomSeatRefresh::GetPlayerChild(int position) const
@@ -119,4 +150,5 @@ void RoomSeatRefresh::ShowUserAction(int position, const std::optional<QJsonObje
     }
     request.insert(QStringLiteral("UserMessages"), lines);
     emit playerPanelRequested(request);
+    m_room.controls().userpanel->Show(request);
 }

@@ -23,10 +23,11 @@ public:
     void ShowUserAction(int position, const std::optional<QJsonObject>& user);
 
 signals:
-    // The player panel is to open with this request (the panel comes with the game flow).
+    // The player panel opens with this request.
     void playerPanelRequested(const QJsonObject& request);
 
 private:
+    void wirePlayerPanel();
     QJsonObject roomColumns() const;
     void keepShownName(QJsonObject& record, const RoomUser_ShuPing& tile);
 

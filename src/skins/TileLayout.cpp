@@ -26,12 +26,20 @@ QLayoutItem* TileLayout::takeAt(int index)
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
+QList<QLayoutItem*> TileLayout::placedItems() const
+{
+    QList<QLayoutItem*> placed;
+    for (QLayoutItem* item : m_items)
+        if (!item->isEmpty())
+            placed.append(item);
+    return placed;
+}
+
 QSize TileLayout::cellSize() const
 {
     QSize cell(0, 0);
-    for (QLayoutItem* item : m_items)
-        if (!item->isEmpty())
-            cell = cell.expandedTo(item->sizeHint());
+    for (QLayoutItem* item : placedItems())
+        cell = cell.expandedTo(item->sizeHint());
     return cell;
 }
 
@@ -43,27 +51,27 @@ int TileLayout::columnCount(int width) const
     return std::max(1, (width + m_hGap) / (cell + m_hGap));
 }
 
+int TileLayout::rowCount(int width) const
+{
+    const qsizetype placed = placedItems().size();
+    const int columns = columnCount(width);
+    return int((placed + columns - 1) / columns);
+}
+
 int TileLayout::arrange(const QRect& rect, bool apply) const
 {
-    // A hidden widget takes no cell: the shown ones close up in their order.
-    const auto shown = std::count_if(m_items.begin(), m_items.end(), [](QLayoutItem* item) { return !item->isEmpty(); });
-    if (shown == 0)
+    const QList<QLayoutItem*> placed = placedItems();
+    if (placed.isEmpty())
         return 0;
     const QSize cell = cellSize();
     const int columns = columnCount(rect.width());
-    int i = 0;
-    for (QLayoutItem* item : m_items) {
-        if (!apply)
-            break;
-        if (item->isEmpty())
-            continue;
-        const QSize size = item->sizeHint().boundedTo(cell);
+    for (int i = 0; apply && i < placed.size(); ++i) {
+        const QSize size = placed[i]->sizeHint().boundedTo(cell);
         const int x = rect.x() + (i % columns) * (cell.width() + m_hGap) + (cell.width() - size.width()) / 2;
         const int y = rect.y() + (i / columns) * (cell.height() + m_vGap);
-        item->setGeometry(QRect(QPoint(x, y), size));
-        ++i;
+        placed[i]->setGeometry(QRect(QPoint(x, y), size));
     }
-    const int rows = int((shown + columns - 1) / columns);
+    const int rows = int((placed.size() + columns - 1) / columns);
     return rows * cell.height() + (rows - 1) * m_vGap;
 }
 

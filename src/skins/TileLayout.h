@@ -4,7 +4,8 @@
 #include <QList>
 
 // Items as equal cells in rows, filled left to right, as many columns as fit the width; each
-// item at its own size, centred across its cell and at its top.
+// item at its own size, centred across its cell and at its top. A hidden widget takes no cell
+// unless its size policy keeps its size when hidden, so the others close up around it.
 class TileLayout : public QLayout {
     Q_OBJECT
 public:
@@ -14,6 +15,8 @@ public:
     int horizontalGap() const { return m_hGap; }
     int verticalGap() const { return m_vGap; }
     int columnCount(int width) const;
+    // Rows the items that take a cell fill at this width (0 when none does).
+    int rowCount(int width) const;
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return int(m_items.size()); }
@@ -26,6 +29,7 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
+    QList<QLayoutItem*> placedItems() const;
     QSize cellSize() const;
     int arrange(const QRect& rect, bool apply) const;
 

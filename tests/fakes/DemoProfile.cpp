@@ -1,6 +1,8 @@
 #include "DemoProfile.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -54,6 +56,8 @@ struct Lists {
     };
     QList<Apply> applies = {{"11", "女巫"}, {"12", "白痴"}};
     QList<Friend> blacklist = {{"21", "10201", "捣蛋鬼", "", "0"}};
+    // User ids asked to be friends from the player panel.
+    QList<QByteArray> applied;
     int nextId = 100;
 };
 
@@ -109,6 +113,63 @@ QByteArray removeFrom(QList<Friend>& list, const QByteArray& id)
 {
     list.removeIf([&id](const Friend& f) { return f.id.toUtf8() == id; });
     return "ok";
+}
+
+bool isUserId(const QByteArray& id)
+{
+    bool ok = false;
+    return !id.isEmpty() && id.toLongLong(&ok) > 0 && ok && QByteArray::number(id.toLongLong()) == id;
+}
+
+bool listed(const QList<Friend>& list, const QByteArray& userId)
+{
+    return std::any_of(list.begin(), list.end(), [&userId](const Friend& f) { return f.userid.toUtf8() == userId; });
+}
+
+// The player panel's friend request and blacklist, by the user id of a player at a table.
+void installPanelActions(FakeWebService& web, DemoAccounts& accounts, const std::shared_ptr<Lists>& lists)
+{
+    // The other player's id, when a signed-in user names somebody else.
+    auto target = [&accounts](const FakeRequest& request) -> std::optional<QByteArray> {
+        const QByteArray id = request.query("kuserid");
+        const int self = DemoSignIn::accountForKey(accounts, request.query("uk"));
+        if (self < 0 || !isUserId(id) || id == QByteArray::number(10001 + self))
+            return std::nullopt;
+        return id;
+    };
+    web.setAnswer(QStringLiteral("ClientUser.ApplyFriend"), [lists, target](const FakeRequest& request) {
+        const std::optional<QByteArray> other = target(request);
+        if (!other)
+            return QByteArray("error");
+        const QByteArray& id = *other;
+        if (listed(lists->friends, id))
+            return QByteArray("isfriend");
+        if (lists->applied.contains(id))
+            return QByteArray("hadapply");
+        lists->applied.append(id);
+        return QByteArray("ok");
+    });
+    web.setAnswer(QStringLiteral("ClientUser.AddToHeiMingDan"), [lists, target, &accounts](const FakeRequest& request) {
+        const std::optional<QByteArray> other = target(request);
+        if (!other)
+            return QByteArray("error");
+        const QByteArray& id = *other;
+        if (listed(lists->blacklist, id))
+            return QByteArray("had");
+        // Players of the backend's accounts by their nickname, the tables' scripted players by id.
+        const int account = id.toInt() - 10001;
+        const QString nick = account >= 0 && account < accounts.accounts().size()
+                                 ? accounts.accounts().at(account).nickName
+                                 : QStringLiteral("玩家") + QString::fromLatin1(id);
+        lists->blacklist.append({QString::number(++lists->nextId), QString::fromLatin1(id), nick, "", "0"});
+        return QByteArray("ok");
+    });
+    web.setAnswer(QStringLiteral("ClientUser.GetHeiMingDan"), [lists](const FakeRequest&) {
+        QStringList ids;
+        for (const Friend& f : std::as_const(lists->blacklist))
+            ids << f.userid;
+        return ids.join(QLatin1Char(',')).toUtf8();
+    });
 }
 
 } // namespace
@@ -207,6 +268,7 @@ void install(FakeWebService& web, DemoAccounts& accounts)
                   [lists](const FakeRequest& request) { return removeFrom(lists->friends, request.query("id")); });
     web.setAnswer(QStringLiteral("ClientFriend.ShanChuHeiMingDan"),
                   [lists](const FakeRequest& request) { return removeFrom(lists->blacklist, request.query("id")); });
+    installPanelActions(web, accounts, lists);
 }
 
 } // namespace DemoProfile

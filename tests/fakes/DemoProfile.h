@@ -9,7 +9,9 @@ class FakeWebService;
 // of the known accounts, avatar looks for each sex with their pictures (plain HTTP below
 // "/game/"), and a friend list with friends in the lobby, in demo rooms (one of them the
 // password room) and offline, two applications and one blacklisted player. Deleting, accepting
-// and rejecting change the lists for the rest of the run.
+// and rejecting change the lists for the rest of the run, and so do the player panel's friend
+// request and blacklist ("ClientUser.ApplyFriend", "ClientUser.AddToHeiMingDan" and
+// "ClientUser.GetHeiMingDan").
 namespace DemoProfile {
 void install(FakeWebService& web, DemoAccounts& accounts);
 // The statistics document of the demo backend.
