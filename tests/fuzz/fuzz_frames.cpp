@@ -81,6 +81,16 @@ void install(roomphone& screen, bool answer)
     screen.operations().ShowMoon = [] {};
 }
 
+// One message framed as the server frames it, its zlib stream made of stored blocks: the
+// reader inflates it all the same, and the fuzzer's time goes to the handlers, not to deflate.
+QByteArray storedFrame(const QByteArray& json)
+{
+    const QByteArray body = qCompress(json, 0).mid(4) + '\0';  // without qCompress's length prefix
+    if (body.size() > RoomFrameCodec::MaxBody)
+        return QByteArray();
+    return QByteArray::number(body.size()).rightJustified(RoomFrameCodec::LengthDigits, '0') + body;
+}
+
 // The server's bytes, through the screen's own connection (gone once a handler left the room).
 bool deliver(roomphone& screen, const QByteArray& bytes)
 {
@@ -88,11 +98,20 @@ bool deliver(roomphone& screen, const QByteArray& bytes)
     if (!link)
         return false;
     link->receive(bytes);
-    QCoreApplication::processEvents();
+    // Calls the handlers queued; repaints are left to pile up (one per window) and never run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     return true;
 }
 
 } // namespace
+
+// Every input makes and frees many large blocks (documents, layouts, pictures); under the
+// default quarantine of 256 MB most of the time went to the kernel mapping them in and out. A
+// freed block is still held back long enough for a use after free within one input to show.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=32";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -122,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         signIn();
         clock = new ManualClock;
         screen = new roomphone;
-        // Laid out and polished as when shown, but never painted: pictures are not what is tested.
+        // Laid out and polished as when shown, but kept off the offscreen desktop.
         screen->setAttribute(Qt::WA_DontShowOnScreen);
     }
     install(*screen, data[0] & 2);
@@ -134,8 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = fuzzBytes(data + 1, size - 1);
     if (data[0] & 1) {
         for (const QByteArray& line : bytes.split('\n')) {
-            const std::optional<QByteArray> frame = RoomFrameCodec::encode(QString::fromUtf8(line));
-            if (frame && !deliver(*screen, *frame))
+            if (!deliver(*screen, storedFrame(line)))
                 break;
             clock->advance(700);
         }
@@ -149,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Whatever the handlers started runs out: turn timers, the moon card, the way out.
     clock->advance(90000);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     screen->Dispose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
