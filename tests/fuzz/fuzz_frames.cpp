@@ -12,7 +12,6 @@
 //   bit 1:       the answer the player gives to every question the screen asks.
 #include <QApplication>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include "FuzzInput.h"
