@@ -45,7 +45,7 @@ NetConnection::~NetConnection()
     dropSocket();
 }
 
-void NetConnection::connect(const QString& url, const AmfList& arguments)
+void NetConnection::begin(const QString& url, const AmfList& arguments)
 {
     // A new attempt ends whatever this object was doing, with its own status.
     if (m_state != State::Idle)
@@ -62,23 +62,36 @@ void NetConnection::connect(const QString& url, const AmfList& arguments)
     m_timeout->setDelay(m_timeoutMs);
     m_timeout->reset();
     m_timeout->start();
+}
 
+void NetConnection::connect(const QString& url, const AmfList& arguments)
+{
+    begin(url, arguments);
     if (m_parsed.scheme() != QLatin1String("rtmp") || m_parsed.host().isEmpty()) {
         // Announced from the event loop, as a network failure would be.
         QMetaObject::invokeMethod(
             this, [this, generation = m_url] {
-                if (m_state == State::Connecting && !m_socket && m_url == generation)
+                if (m_state == State::Connecting && !m_link && m_url == generation)
                     finish(QStringLiteral("NetConnection.Connect.Failed"));
             },
             Qt::QueuedConnection);
         return;
     }
     m_socket = new QTcpSocket(this);
+    m_link = [socket = m_socket](const QByteArray& bytes) { socket->write(bytes); };
     QObject::connect(m_socket, &QTcpSocket::connected, this, &NetConnection::onConnected);
     QObject::connect(m_socket, &QTcpSocket::readyRead, this, &NetConnection::onReadyRead);
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, &NetConnection::onSocketGone);
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &NetConnection::onSocketGone);
     m_socket->connectToHost(m_parsed.host(), quint16(m_parsed.port(1935)));
+}
+
+void NetConnection::connectOver(const QString& url, Link link, const AmfList& arguments)
+{
+    begin(url, arguments);
+    m_link = std::move(link);
+    if (m_link)
+        onConnected();
 }
 
 void NetConnection::close()
@@ -91,6 +104,7 @@ void NetConnection::close()
 void NetConnection::dropSocket()
 {
     m_timeout->stop();
+    m_link = nullptr;
     if (m_socket) {
         QTcpSocket* socket = m_socket;
         m_socket = nullptr;
@@ -132,14 +146,19 @@ void NetConnection::onSocketGone()
 void NetConnection::onConnected()
 {
     m_state = State::Handshaking;
-    m_socket->write(m_handshake.start());
+    m_link(m_handshake.start());
 }
 
 void NetConnection::onReadyRead()
 {
-    if (!m_socket)
+    if (m_socket)
+        receive(m_socket->readAll());
+}
+
+void NetConnection::receive(const QByteArray& bytes)
+{
+    if (!m_link)
         return;
-    const QByteArray bytes = m_socket->readAll();
     m_control->received(bytes.size());
     if (m_state == State::Handshaking) {
         readHandshake(bytes);
@@ -157,7 +176,7 @@ void NetConnection::readHandshake(const QByteArray& bytes)
     QByteArray rest;
     const RtmpHandshake::Result result = m_handshake.feed(bytes, &reply, &rest);
     if (!reply.isEmpty())
-        m_socket->write(reply);
+        m_link(reply);
     if (result == RtmpHandshake::Result::Failed) {
         finish(QStringLiteral("NetConnection.Connect.Failed"));
         return;
@@ -219,9 +238,9 @@ void NetConnection::sendConnect()
 
 void NetConnection::sendMessage(RtmpMessage message)
 {
-    if (!m_socket || m_state == State::Idle || m_state == State::Connecting || m_state == State::Handshaking)
+    if (!m_link || m_state == State::Idle || m_state == State::Connecting || m_state == State::Handshaking)
         return;
-    m_socket->write(m_writer->write(message));
+    m_link(m_writer->write(message));
 }
 
 void NetConnection::sendCommand(quint32 streamId, quint32 chunkStreamId, const QString& name, double transaction,

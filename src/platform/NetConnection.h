@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,14 @@ public:
 
     // "rtmp://host[:port]/application"; the extra arguments follow the connect record.
     void connect(const QString& url, const AmfList& arguments = {});
+    // What the connection writes to its peer.
+    using Link = std::function<void(const QByteArray& bytes)>;
+    // Starts an attempt as `connect` does, but over a link that is already open instead of a
+    // socket: the handshake goes out through `link` at once, and what the peer sends comes in
+    // through `receive`. For carrying RTMP over something other than TCP (tests, fuzzing).
+    void connectOver(const QString& url, Link link, const AmfList& arguments = {});
+    // Bytes from the peer, as the socket delivers them.
+    void receive(const QByteArray& bytes);
     void close();
     bool connected() const { return m_state == State::Connected; }
     QString uri() const { return m_url; }
@@ -73,6 +82,7 @@ signals:
 private:
     enum class State { Idle, Connecting, Handshaking, Negotiating, Connected };
 
+    void begin(const QString& url, const AmfList& arguments);
     void onConnected();
     void onReadyRead();
     void onSocketGone();
@@ -96,6 +106,8 @@ private:
     AmfList m_connectArgs;
     RemoteCallee m_client;
     QTcpSocket* m_socket = nullptr;
+    // Writes to the socket, or to the link given to connectOver; empty while nothing is open.
+    Link m_link;
     Timer* m_timeout;
     std::unique_ptr<RtmpChunkReader> m_reader;
     std::unique_ptr<RtmpChunkWriter> m_writer;

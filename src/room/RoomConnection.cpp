@@ -67,8 +67,13 @@ void RoomConnection::onReadyRead()
     QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender());
     if (!socket || socket != m_socket)
         return;
+    receive(socket->readAll());
+}
+
+void RoomConnection::receive(const QByteArray& bytes)
+{
     const quint64 generation = m_generation;
-    m_codec.append(socket->readAll());
+    m_codec.append(bytes);
     while (generation == m_generation) {
         RoomFrameCodec::Result result = m_codec.next();
         switch (result.status) {

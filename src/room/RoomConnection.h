@@ -33,6 +33,9 @@ public:
     enum class SendResult { Sent, NotConnected, TooLarge, WriteFailed };
     // Writes one message as one frame; nothing is queued.
     SendResult send(const QString& jsonText);
+    // Takes bytes as they came from the server and hands out every message they complete. The
+    // socket delivers through it; so can anything that carries the room stream without one.
+    void receive(const QByteArray& bytes);
 
 signals:
     void connectedToServer();

@@ -1,43 +1,114 @@
-// The RTMP chunk stream as a peer sends it after the handshake: reassembly, aggregates, the
-// control messages (chunk size, abort, acknowledgement window, ping) and the command messages'
-// AMF, read as the connection reads them. The first byte splits the input into feeds.
-#include <limits>
+// The RTMP chunk stream a peer sends once the handshake is done, read by a real NetConnection:
+// reassembly, aggregates, the control messages, the answer to connect, `_result` and `_error`
+// of calls and of createStream, `onStatus` for streams, the peer's calls, and audio, which is
+// decoded as playback decodes it. The connection runs over a link of the fuzzer's, not a socket.
+//
+// The first byte chooses how the rest is read:
+//   bit 0:  the peer first accepts the connect (so inputs need not spell the answer out);
+//   bits 1-7: the rest is fed in pieces of 1 + (byte >> 1) * 17 bytes.
+// As soon as the connection is up, the client opens a stream to play, one to publish, and makes
+// one call that waits for an answer: transactions 2, 3 and 4.
+#include <QCoreApplication>
 
 #include "FuzzInput.h"
-#include "platform/Amf0Reader.h"
-#include "platform/Loose.h"
-#include "platform/RtmpChunkReader.h"
-#include "platform/RtmpControl.h"
+#include "platform/Amf0Writer.h"
+#include "platform/ManualClock.h"
+#include "platform/NetConnection.h"
+#include "platform/NetStream.h"
+#include "platform/Responder.h"
+#include "platform/RtmpChunkWriter.h"
+#include "platform/RtmpHandshake.h"
+#include "platform/SpeexCodec.h"
+
+namespace {
+
+// S0, S1 and S2: version 3 and two blocks the client does not check.
+QByteArray handshake()
+{
+    return QByteArray(1, '\x03') + QByteArray(2 * RtmpHandshake::Size, '\0');
+}
+
+// "_result" for connect, as a voice server sends it, at the default chunk size.
+QByteArray connectAccepted()
+{
+    Amf0Writer writer;
+    writer.write(AmfValue::string(QStringLiteral("_result")));
+    writer.write(AmfValue::number(1));
+    writer.write(AmfValue::object({{QStringLiteral("fmsVer"), AmfValue::string(QStringLiteral("FMS/3,0,1,123"))}}));
+    writer.write(AmfValue::object({{QStringLiteral("level"), AmfValue::string(QStringLiteral("status"))},
+                                   {QStringLiteral("code"), AmfValue::string(QStringLiteral("NetConnection.Connect.Success"))}}));
+    RtmpMessage message;
+    message.chunkStreamId = 3;
+    message.typeId = RtmpMessage::CommandAmf0;
+    message.payload = writer.bytes();
+    RtmpChunkWriter chunks;
+    return chunks.write(message);
+}
+
+// What the client does with the values it is handed: looks at them, as its users would.
+void touch(const AmfValue& value)
+{
+    value.property(QStringLiteral("code")).toString();
+    value.toNumber();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication* app = new QCoreApplication(*argc, *argv);
+    Q_UNUSED(app);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const qsizetype piece = 1 + data[0] * 17;
+    // Time moves only when told: the connect time-out never fires on its own.
+    ManualClock clock;
+    SpeexDecoder decoder;
+    qsizetype written = 0;
+    QObject owner;
+    NetConnection* connection = new NetConnection(&owner);
+
+    const auto streamsAndCall = [&](const AmfValue& info) {
+        if (info.property(QStringLiteral("code")).toString() != QLatin1String("NetConnection.Connect.Success"))
+            return;
+        NetStream* playing = new NetStream(connection, &owner);
+        QObject::connect(playing, &NetStream::audioReceived, &owner,
+                         [&decoder](const QByteArray& payload, quint32) { decoder.decodePacket(payload); });
+        QObject::connect(playing, &NetStream::netStatus, &owner, touch);
+        playing->setClient(RemoteCallee{{QStringLiteral("onMetaData")}, [](const QString&, const AmfList& args) {
+                                            for (const AmfValue& arg : args)
+                                                touch(arg);
+                                        }});
+        playing->play(QStringLiteral("voice"));
+        NetStream* publishing = new NetStream(connection, &owner);
+        QObject::connect(publishing, &NetStream::netStatus, &owner, touch);
+        publishing->publish(QStringLiteral("me"));
+        connection->call(QStringLiteral("echo"), Responder(touch, touch), {AmfValue::string(QStringLiteral("x"))});
+    };
+    QObject::connect(connection, &NetConnection::netStatus, &owner, streamsAndCall);
+    connection->setClient(RemoteCallee{{QStringLiteral("onMessage"), QStringLiteral("close")},
+                                       [](const QString&, const AmfList& args) {
+                                           for (const AmfValue& arg : args)
+                                               touch(arg);
+                                       }});
+    // What the client writes is counted, not kept: the answers it sends are not under test here.
+    connection->connectOver(QStringLiteral("rtmp://127.0.0.1/quorvelvideo/1"),
+                            [&written](const QByteArray& bytes) { written += bytes.size(); });
+    connection->receive(handshake());
+    if (data[0] & 1)
+        connection->receive(connectAccepted());
+
+    const qsizetype piece = 1 + (data[0] >> 1) * 17;
     const QByteArray bytes = fuzzBytes(data + 1, size - 1);
-    RtmpChunkReader reader;
-    RtmpControl control([](const RtmpMessage&) {});
-    for (qsizetype at = 0; at < bytes.size() && !reader.failed(); at += piece) {
-        control.received(qMin(piece, bytes.size() - at));
-        control.acknowledge();
-        reader.feed(bytes.mid(at, piece));
-        while (const auto message = reader.next()) {
-            if (message->typeId >= RtmpMessage::SetChunkSize && message->typeId <= RtmpMessage::SetPeerBandwidth) {
-                if (!control.handle(*message, reader))
-                    return 0;
-                continue;
-            }
-            QByteArrayView body(message->payload);
-            if (message->typeId == RtmpMessage::CommandAmf3 && !body.isEmpty())
-                body = body.sliced(1);
-            if (message->typeId == RtmpMessage::CommandAmf0 || message->typeId == RtmpMessage::CommandAmf3) {
-                const auto values = Amf0Reader::decodeAll(body);
-                if (values && values->size() >= 2) {
-                    Loose::exactInteger(values->at(1).toNumber(), 1, std::numeric_limits<qint64>::max());
-                    Loose::exactInteger(values->back().toNumber(), 1, std::numeric_limits<quint32>::max());
-                }
-            }
-        }
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        connection->receive(bytes.mid(at, piece));
+        clock.advance(50);
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -209,6 +209,53 @@ private slots:
         QCOMPARE(sent.mid(1 + 2 * 1536, 16).toHex(), QByteArray("020000000000040100000000") + "00001000");
     }
 
+    // The same connection over a link that is not a socket: what it writes goes to the link at
+    // once, what the peer sends comes in through receive, handshake and chunks in one piece.
+    void runsOverALinkWithoutASocket()
+    {
+        QObject owner;
+        auto* connection = new NetConnection(&owner);
+        StatusLog log(connection);
+        QByteArray written;
+        connection->connectOver("rtmp://127.0.0.1/app", [&written](const QByteArray& bytes) { written += bytes; });
+        QCOMPARE(written.size(), 1 + 1536);  // C0 and C1, before anything came in
+        QCOMPARE(written.at(0), '\x03');
+
+        const QByteArray s1(1536, '\x5a');
+        const auto command = [](const char* name, double transaction, const AmfValue& value) {
+            Amf0Writer amf;
+            amf.write(AmfValue::string(name));
+            amf.write(AmfValue::number(transaction));
+            amf.write(AmfValue::null());
+            amf.write(value);
+            RtmpMessage message;
+            message.chunkStreamId = 3;
+            message.typeId = RtmpMessage::CommandAmf0;
+            message.payload = amf.bytes();
+            return message;
+        };
+        RtmpChunkWriter peer;
+        connection->receive(QByteArray(1, '\x03') + s1 + QByteArray(1536, '\0') +
+                            peer.write(command("_result", 1, AmfValue::object({{"code", s("NetConnection.Connect.Success")}}))));
+        QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Success"});
+        QCOMPARE(written.mid(1 + 1536, 1536), s1);  // C2 echoes S1
+        QVERIFY(written.contains("connect"));
+
+        QStringList answers;
+        connection->call("echo", Responder([&answers](const AmfValue& v) { answers << v.toString(); }));
+        // The answer arrives a byte at a time, as a slow link would deliver it.
+        const QByteArray answer = peer.write(command("_result", 2, s("pong")));
+        for (char byte : answer)
+            connection->receive(QByteArray(1, byte));
+        QCOMPARE(answers, QStringList{"pong"});
+
+        connection->close();
+        QCOMPARE(log.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
+        const qsizetype before = written.size();
+        connection->receive(peer.write(command("_result", 3, s("late"))));
+        QCOMPARE(written.size(), before);  // nothing is read or answered once closed
+    }
+
     void serviceCallsReachOnlyListedMethods()
     {
         Link link;

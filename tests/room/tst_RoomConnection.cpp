@@ -205,6 +205,32 @@ private slots:
         QCOMPARE(room->publicLog()->lines().mid(0, 3), (QStringList{koufenLine(3), koufenLine(2), koufenLine(1)}));
     }
 
+    // Bytes handed to receive are read as the socket's are, with no socket at all: pieces
+    // joined, a bad body dropped alone, and a receiver that closes stops the rest at once.
+    void receiveReadsWithoutASocket()
+    {
+        RoomConnection link;
+        QList<int> positions;
+        QSignalSpy dropped(&link, &RoomConnection::frameDropped);
+        connect(&link, &RoomConnection::messageReceived, this, [&](const QByteArray& json) {
+            const int pos = QJsonDocument::fromJson(json).object().value("data").toObject().value("Pos").toInt();
+            positions << pos;
+            if (pos == 3)
+                link.close();
+        });
+        const QByteArray stream = koufen(1) + FakeRoomServer::frameOfBody("garbage!") + koufen(2);
+        link.receive(stream.left(7));
+        QVERIFY(positions.isEmpty());
+        link.receive(stream.mid(7));
+        QCOMPARE(positions, (QList<int>{1, 2}));
+        QCOMPARE(dropped.count(), 1);
+        link.receive(koufen(3) + koufen(4) + koufen(5).left(9));
+        QCOMPARE(positions, (QList<int>{1, 2, 3}));
+        // The close emptied the buffer: the next frame is read from its own start.
+        link.receive(koufen(6));
+        QCOMPARE(positions, (QList<int>{1, 2, 3, 6}));
+    }
+
     void lettersAsLengthCloseTheLinkAndRefreshRecovers()
     {
         QVERIFY(enter(standing()));
