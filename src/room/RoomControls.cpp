@@ -48,7 +48,8 @@ MyLabel* label(QWidget* parent, const char* name, const QString& text, quint32 c
 SkinButton* barButton(QWidget* row, const char* name, const QString& caption, const char* skin, int width, bool shown,
                       bool keepsRoom = false)
 {
-    auto* b = named(new SkinButton(QLatin1String(skin), caption, row), name);
+    // Most of the bar's buttons stay hidden until a game needs them: their skins wait until shown.
+    auto* b = named(new SkinButton(QLatin1String(skin), caption, SkinButton::SkinMaking::WhenShown, row), name);
     b->setFixedSize(width, H(59));
     QSizePolicy policy = b->sizePolicy();
     policy.setRetainSizeWhenHidden(keepsRoom);
@@ -143,8 +144,9 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     txtRoomName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     txtRoomName->setElide(true);
     infoRow->addWidget(txtRoomName, 10, Qt::AlignVCenter);
-    btnYes = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("Yes"), info), "btnYes");
-    btnNo = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("No"), info), "btnNo");
+    constexpr auto whenShown = SkinButton::SkinMaking::WhenShown;
+    btnYes = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("Yes"), whenShown, info), "btnYes");
+    btnNo = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("No"), whenShown, info), "btnNo");
     for (SkinButton* b : {btnYes, btnNo}) {
         b->setFixedSize(H(64), H(59));
         b->hide();

@@ -35,6 +35,18 @@ QLabel* picture(QWidget* parent, const QString& path)
 }
 
 // The rounded, translucent backdrop of the tile and of its seat-number badge.
+void paintBackdrop(QWidget* widget, double radiusUnits, const QColor& fill)
+{
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double weight = std::max(1, u(3));
+    p.setPen(QPen(QColor(255, 255, 255, 77), weight));
+    p.setBrush(fill);
+    const QRectF box = QRectF(widget->rect()).adjusted(weight / 2, weight / 2, -weight / 2, -weight / 2);
+    p.drawRoundedRect(box, u(radiusUnits), u(radiusUnits));
+}
+
+// The badge is a widget of its own: the room screen reaches it by name.
 class Backdrop : public QWidget {
 public:
     Backdrop(QWidget* parent, double radiusUnits, QColor fill)
@@ -46,16 +58,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double weight = std::max(1, u(3));
-        p.setPen(QPen(QColor(255, 255, 255, 77), weight));
-        p.setBrush(m_fill);
-        const QRectF box = QRectF(rect()).adjusted(weight / 2, weight / 2, -weight / 2, -weight / 2);
-        p.drawRoundedRect(box, u(m_radius), u(m_radius));
-    }
+    void paintEvent(QPaintEvent*) override { paintBackdrop(this, m_radius, m_fill); }
 
 private:
     double m_radius;
@@ -74,7 +77,6 @@ RoomUser_ShuPing::RoomUser_ShuPing(QWidget* parent)
     : QWidget(parent)
 {
     setFixedSize(u(120), u(130));
-    m_rectbg = new Backdrop(this, 6, QColor(0, 0, 0, 51));
     avatar = new QLabel(this);
     avatar->setObjectName(QStringLiteral("avatar"));
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -135,7 +137,7 @@ RoomUser_ShuPing::RoomUser_ShuPing(QWidget* parent)
     txtqinglv->setFixedSize(Size::GetHeight(80), Size::GetHeight(30));
     txtqinglv->setAlignment(Qt::AlignCenter);
     txtqinglv->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtqinglv));
-    auto* lian = new SkinButton(QStringLiteral("k_qinglv"), QString(), boxlian);
+    auto* lian = new SkinButton(QStringLiteral("k_qinglv"), QString(), SkinButton::SkinMaking::WhenShown, boxlian);
     lian->setFixedSize(u(100), u(48));
     connect(lian, &SkinButton::clicked, this, [this] { DoAction(ACTION_QINGLV); });
     lovers->addWidget(txtqinglv, 0, Qt::AlignHCenter);
@@ -166,7 +168,8 @@ RoomUser_ShuPing::RoomUser_ShuPing(QWidget* parent)
 
 SkinButton* RoomUser_ShuPing::actionButton(const char* id, const char* skin)
 {
-    auto* b = new SkinButton(QLatin1String(skin), QString(), m_boxaction);
+    // Most seats never show most of their buttons: each skin waits until its button is shown.
+    auto* b = new SkinButton(QLatin1String(skin), QString(), SkinButton::SkinMaking::WhenShown, m_boxaction);
     b->setObjectName(QLatin1String(id));
     b->setFixedSize(u(100), u(48));
     b->hide();
@@ -176,7 +179,6 @@ SkinButton* RoomUser_ShuPing::actionButton(const char* id, const char* skin)
 void RoomUser_ShuPing::placeChildren()
 {
     const int w = width();
-    m_rectbg->setGeometry(0, 0, w, height());
     avatar->setGeometry(u(2), u(3), u(114), u(100));
     imgTuoGuan->setGeometry((w - u(68)) / 2, (u(100) - u(55)) / 2, u(68), u(55));
     imgOut->setGeometry((w - u(116)) / 2, u(3), u(116), u(100));
@@ -192,6 +194,13 @@ void RoomUser_ShuPing::placeChildren()
 }
 
 void RoomUser_ShuPing::resizeEvent(QResizeEvent*) { placeChildren(); }
+
+void RoomUser_ShuPing::paintEvent(QPaintEvent*)
+{
+    // The tile's own backdrop, behind every child: painted, not a child of its own, since 18 tiles
+    // are built with the room screen.
+    paintBackdrop(this, 6, QColor(0, 0, 0, 51));
+}
 
 void RoomUser_ShuPing::setPosition(int position)
 {

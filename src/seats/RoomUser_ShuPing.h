@@ -153,6 +153,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -168,7 +169,6 @@ private:
     QJsonObject m_actionUser;
     QString m_avatarSource;
     QPixmap m_avatarPicture;
-    QWidget* m_rectbg;
     MyLabel* m_txtpos;
     QWidget* m_boxaction;
     UrlLoader* m_loader = nullptr;

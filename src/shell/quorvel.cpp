@@ -1,5 +1,6 @@
 #include "shell/quorvel.h"
 
+#include <QImage>
 #include <QTimer>
 
 #include "app/AppStyle.h"
@@ -15,8 +16,11 @@ quorvel::quorvel(Device* device, QWidget* parent)
     , m_device(device)
     , m_flipTrans(new SlideTransition(this))
     , m_bounceEasing(QEasingCurve::OutBounce)
-    , m_splash(new ImageView(QStringLiteral(":/Images/2015/loadbg.jpg"), ImageView::Scale::Letterbox, this))
+    , m_splash(new ImageView(this))
 {
+    // Read past the shared picture cache: the splash is shown once, and its picture is let go
+    // as soon as the first view is up.
+    m_splash->setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/Images/2015/loadbg.jpg"))));
     setObjectName(QStringLiteral("quorvel"));
     AppStyle::install(this);
     setWindowTitle(QStringLiteral("狼人杀"));
@@ -38,8 +42,11 @@ void quorvel::start()
         init();
         m_main = new views::main(m_device, this);
         m_main->setGeometry(rect());
-        m_main->show();
+        // Nothing is drawn between these lines: the first view replaces the splash on the
+        // screen, and the splash's picture is freed before the screens are polished and drawn.
         m_splash->hide();
+        m_splash->setPixmap(QPixmap());
+        m_main->show();
         m_main->view1_creationCompleteHandler();
         emit started();
         QTimer::singleShot(0, this, [this] { viewnavigatorapplication1_creationCompleteHandler(); });

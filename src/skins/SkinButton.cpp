@@ -14,31 +14,48 @@ SkinButton::SkinButton(QWidget* parent)
 }
 
 SkinButton::SkinButton(const QString& skinClass, const QString& label, QWidget* parent)
+    : SkinButton(skinClass, label, SkinMaking::Now, parent)
+{
+}
+
+SkinButton::SkinButton(const QString& skinClass, const QString& label, SkinMaking making, QWidget* parent)
     : SkinButton(parent)
 {
+    m_making = making;
     setText(label);
     setSkinClass(skinClass);
 }
 
-QString SkinButton::skinClass() const
-{
-    return m_skin ? m_skin->skinClass() : QString();
-}
-
 void SkinButton::setSkinClass(const QString& skinClass)
 {
-    if (m_skin && m_skin->skinClass() == skinClass)
+    const QString known = SkinRegistry::contains(skinClass) ? skinClass : QString();
+    if (known == m_skinClass && (m_skin || known.isEmpty()))
         return;
     delete m_skin;
-    m_skin = SkinRegistry::create(skinClass, this);
-    if (m_skin) {
-        m_skin->setGeometry(rect());
-        pushLabel();
-        syncSkin();
-        m_skin->show();
-    }
+    m_skin = nullptr;
+    m_skinClass = known;
+    // A button already on the screen wears its new skin at once.
+    if (m_making == SkinMaking::Now || isVisible())
+        makeSkin();
     updateGeometry();
     update();
+}
+
+Skin* SkinButton::skin() const
+{
+    return const_cast<SkinButton*>(this)->makeSkin();
+}
+
+Skin* SkinButton::makeSkin()
+{
+    if (m_skin || m_skinClass.isEmpty())
+        return m_skin;
+    m_skin = SkinRegistry::create(m_skinClass, this);
+    m_skin->setGeometry(rect());
+    pushLabel();
+    syncSkin();
+    m_skin->show();
+    return m_skin;
 }
 
 void SkinButton::setLabel(const QString& label)
@@ -70,19 +87,28 @@ void SkinButton::syncSkin()
 
 QSize SkinButton::sizeHint() const
 {
-    return m_skin ? m_skin->sizeHint() : QSize(0, 0);
+    const Skin* look = skin();
+    return look ? look->sizeHint() : QSize(0, 0);
 }
 
 QSize SkinButton::minimumSizeHint() const
 {
-    return m_skin ? m_skin->minimumSizeHint() : QSize(0, 0);
+    const Skin* look = skin();
+    return look ? look->minimumSizeHint() : QSize(0, 0);
 }
 
 void SkinButton::paintEvent(QPaintEvent*)
 {
     // The skin, a child laid over the whole button, draws everything.
+    makeSkin();
     pushLabel();
     syncSkin();
+}
+
+void SkinButton::showEvent(QShowEvent* event)
+{
+    makeSkin();
+    QAbstractButton::showEvent(event);
 }
 
 void SkinButton::resizeEvent(QResizeEvent* event)

@@ -12,13 +12,20 @@ class Skin;
 class SkinButton : public QAbstractButton {
     Q_OBJECT
 public:
+    // When the skin is made: with the button (a later change of the design grid leaves it as
+    // built), or when the button is first shown or asked for its skin or size. The latter is for
+    // screens that hold many buttons that may stay hidden for a whole run (the seat tiles' action
+    // buttons), made after the grid is fed.
+    enum class SkinMaking { Now, WhenShown };
+
     explicit SkinButton(QWidget* parent = nullptr);
     SkinButton(const QString& skinClass, const QString& label, QWidget* parent = nullptr);
+    SkinButton(const QString& skinClass, const QString& label, SkinMaking making, QWidget* parent);
 
-    QString skinClass() const;
+    QString skinClass() const { return m_skinClass; }
     // An unknown name leaves the button without a skin: it then draws nothing.
     void setSkinClass(const QString& skinClass);
-    Skin* skin() const { return m_skin; }
+    Skin* skin() const;
 
     QString label() const { return text(); }
     // Writes the label into the skin's label part at once.
@@ -32,6 +39,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -43,6 +51,9 @@ protected:
 private:
     void syncSkin();
     void pushLabel();
+    Skin* makeSkin();
 
+    QString m_skinClass;
+    SkinMaking m_making = SkinMaking::Now;
     Skin* m_skin = nullptr;
 };

@@ -94,12 +94,20 @@ const QString TextLabel::FontFamily = QStringLiteral("myFontFamily");
 TextLabel::TextLabel(QWidget* parent, int fontSize)
     : QWidget(parent)
     , m_fontSize(fontSize)
-    , m_field(std::make_unique<NoResourceDocument>())
 {
     // No size until the text or the screen gives one.
     resize(0, 0);
-    m_field->setDocumentMargin(0);
-    m_field->setUndoRedoEnabled(false);
+}
+
+QTextDocument* TextLabel::field() const
+{
+    // Made with the first text: screens hold many labels that stay empty until a game fills them.
+    if (!m_field) {
+        m_field = std::make_unique<NoResourceDocument>();
+        m_field->setDocumentMargin(0);
+        m_field->setUndoRedoEnabled(false);
+    }
+    return m_field.get();
 }
 
 TextLabel::~TextLabel() = default;
@@ -164,12 +172,12 @@ void TextLabel::elideToField()
         QFontMetrics(currentFont()).elidedText(m_text, Qt::ElideRight, std::max(0, m_fieldSize.width() - 2 * Gutter));
     m_truncated = shown != m_text;
     if (m_truncated || wasTruncated)
-        m_field->setPlainText(shown);
+        field()->setPlainText(shown);
 }
 
 QString TextLabel::shownText() const
 {
-    return m_field->toPlainText();
+    return m_field ? m_field->toPlainText() : QString();
 }
 
 QFont TextLabel::currentFont() const
@@ -182,7 +190,7 @@ QFont TextLabel::currentFont() const
 
 void TextLabel::fillField()
 {
-    m_field->setDefaultFont(currentFont());
+    field()->setDefaultFont(currentFont());
     QTextOption option = m_field->defaultTextOption();
     option.setAlignment(alignmentOf(m_textAlign));
     option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -229,7 +237,8 @@ void TextLabel::UpdateShow()
     if (!m_attached)
         return;
     if (m_text.isEmpty() && m_htmlText.isEmpty()) {
-        m_field->setPlainText(QString());
+        if (m_field)
+            m_field->setPlainText(QString());
         update();
         return;
     }
@@ -297,7 +306,7 @@ bool TextLabel::event(QEvent* event)
 
 void TextLabel::paintEvent(QPaintEvent*)
 {
-    if (m_field->isEmpty())
+    if (!m_field || m_field->isEmpty())
         return;
     QPainter p(this);
     p.setClipRect(QRect(QPoint(0, 0), m_fieldSize).intersected(rect()));

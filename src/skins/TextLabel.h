@@ -61,6 +61,7 @@ protected:
 
 private:
     void UpdateShow();
+    QTextDocument* field() const;
     QFont currentFont() const;
     void fillField();
     double measuredWidth() const;
@@ -80,7 +81,7 @@ private:
     // Settings wait until the label is first polished (shown or measured), so they may be given
     // in any order and the first fit sees them all.
     bool m_attached = false;
-    std::unique_ptr<QTextDocument> m_field;
+    mutable std::unique_ptr<QTextDocument> m_field;
     QSize m_fieldSize;
     QSize m_fit;
 };

@@ -337,6 +337,30 @@ private slots:
         QVERIFY2(changed > shot.width() * shot.height() / 4, qPrintable(QString::number(changed)));
     }
 
+    // An empty seat still shows its place at the table: the rounded, darkened square with a light
+    // edge, over whatever lies beneath (the room's background).
+    void emptySeatShowsItsFrame()
+    {
+        QWidget table;
+        // A palette, not a style sheet: a sheet's background would reach the tile's children too.
+        QPalette palette = table.palette();
+        palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+        table.setPalette(palette);
+        table.setAutoFillBackground(true);
+        auto* tile = new RoomUser_ShuPing(&table);
+        tile->move(10, 10);
+        table.resize(tile->width() + 20, tile->height() + 20);
+        const QImage shot = table.grab().toImage();
+        const auto gray = [&](int x, int y) { return qGray(shot.pixel(tile->x() + x, tile->y() + y)); };
+        const int beneath = qGray(shot.pixel(2, 2));
+        const int inside = gray(tile->width() / 2, tile->height() / 3);
+        const int edge = gray(1, tile->height() / 3);
+        QVERIFY2(inside < beneath - 15, qPrintable(QStringLiteral("%1 over %2").arg(inside).arg(beneath)));
+        QVERIFY2(edge > inside + 15, qPrintable(QStringLiteral("%1 against %2").arg(edge).arg(inside)));
+        // The corners are rounded off: the table shows through there.
+        QCOMPARE(gray(0, 0), beneath);
+    }
+
 private:
     QTemporaryDir m_dir;
 };

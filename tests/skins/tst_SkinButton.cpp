@@ -241,6 +241,45 @@ private slots:
         QVERIFY(!bare.skin());
     }
 
+    // A skin made late (for buttons that mostly stay hidden) looks and behaves as one made with
+    // its button: the label, the state (a new skin stands in "disabled" until told), the picture
+    // and the size.
+    void deferredSkinIsMadeWhenNeeded_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("shown") << "show";
+        QTest::newRow("asked for its skin") << "skin";
+        QTest::newRow("asked for its size") << "size";
+    }
+    void deferredSkinIsMadeWhenNeeded()
+    {
+        QFETCH(QString, trigger);
+        auto* eager = new SkinButton(QStringLiteral("MainButton"), QStringLiteral("开始"), m_window.get());
+        auto* late = new SkinButton(QStringLiteral("MainButton"), QStringLiteral("开始"),
+                                    SkinButton::SkinMaking::WhenShown, m_window.get());
+        for (SkinButton* b : {eager, late})
+            b->hide();
+        late->setGeometry(20, 20, 160, 60);
+        eager->setGeometry(20, 100, 160, 60);
+        QCOMPARE(late->skinClass(), QStringLiteral("MainButton"));
+        QVERIFY(!late->findChild<Skin*>());
+
+        if (trigger == QLatin1String("show"))
+            late->show();
+        else if (trigger == QLatin1String("skin"))
+            QVERIFY(late->skin());
+        else
+            QCOMPARE(late->sizeHint(), eager->sizeHint());
+        QCOMPARE(late->findChildren<Skin*>().size(), 1);
+        QCOMPARE(late->skin(), late->findChild<Skin*>());
+        QCOMPARE(late->skin()->currentState(), QStringLiteral("up"));
+        QCOMPARE(late->skin()->labelDisplay()->text(), QStringLiteral("开始"));
+        QCOMPARE(late->skin()->currentPicture(), QStringLiteral(":/Images/2016/anniu.png"));
+        late->show();
+        eager->show();
+        QCOMPARE(late->grab().toImage(), eager->grab().toImage());
+    }
+
 private:
     std::unique_ptr<QWidget> m_window;
 };
