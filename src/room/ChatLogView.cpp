@@ -91,7 +91,7 @@ std::unique_ptr<ChatLineDocument> ChatLogView::parse(const QString& html) const
 
 void ChatLogView::measure(Line& line, Laid* into)
 {
-    ++m_layouts;
+    ++m_measured;
     if (line.rich) {
         QTextLayout* layout = &m_scratch;
         if (into) {
@@ -121,10 +121,13 @@ ChatLogView::Laid& ChatLogView::laid(Line& line)
     if (cached != m_laid.end())
         return cached->second;
     Laid& laid = m_laid[line.id];
+    // Drawing never moves a line nor counts as measuring it: the height stays the one the
+    // scroll range was built from.
     const int height = line.height;
+    const quint64 measured = m_measured;
     measure(line, &laid);
-    // Drawing never moves a line: the height stays the one the scroll range was built from.
     line.height = height;
+    m_measured = measured;
     return laid;
 }
 

@@ -45,9 +45,9 @@ public:
     int refusedResources() const;
     // The height of all lines together.
     int contentHeight() const { return m_contentHeight; }
-    // How many times a line has been laid out, for checking that the logs are not laid out again
-    // for nothing.
-    quint64 layouts() const { return m_layouts; }
+    // How many times a line has been measured (laid out for its height), for checking that the
+    // logs are not laid out again for nothing. Laying out a shown line to draw it is not counted.
+    quint64 measurements() const { return m_measured; }
 
 signals:
     void doubleClicked();
@@ -97,7 +97,7 @@ private:
     static constexpr size_t KeptLayouts = 300;
     QTextLayout m_scratch;
     int m_width = -1;  // the width the lines were laid out for
-    quint64 m_layouts = 0;
+    quint64 m_measured = 0;
     int m_contentHeight = 0;
     int m_fontSize = 22;
     int m_leading = 0;

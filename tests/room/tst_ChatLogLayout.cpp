@@ -103,13 +103,13 @@ private slots:
         QVERIFY(log.exposed);
         for (int i = 0; i < 50; ++i)
             log.log.add(QStringLiteral("<font color=\"#3399ff\" >%1号说:第%1句</font>").arg(i));
-        const quint64 before = log.view.layouts();
+        const quint64 before = log.view.measurements();
         const int height = log.view.contentHeight();
         log.view.setFontSize(22);
         log.view.setLeading(0);
-        QCOMPARE(log.view.layouts(), before);
+        QCOMPARE(log.view.measurements(), before);
         log.view.setFontSize(30);
-        QCOMPARE(log.view.layouts(), before + 50);
+        QCOMPARE(log.view.measurements(), before + 50);
         QVERIFY(log.view.contentHeight() > height);
         log.view.setFontSize(22);
         QCOMPARE(log.view.contentHeight(), height);
@@ -124,9 +124,9 @@ private slots:
         for (int i = 0; i < 20; ++i)
             log.log.add(QStringLiteral("短%1").arg(i));
         log.log.add(wide);
-        const quint64 before = log.view.layouts();
+        const quint64 before = log.view.measurements();
         log.view.resize(viewWidth - 20, 400);
-        QCOMPARE(log.view.layouts(), before + 1);
+        QCOMPARE(log.view.measurements(), before + 1);
         const int width = log.view.viewport()->width();
         int expected = 0;
         for (const QString& line : log.log.lines())
