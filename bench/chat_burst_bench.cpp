@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QThread>
 #include <QTimer>
 
 #include "RoomTestKit.h"
@@ -84,7 +85,9 @@ Outcome deliver(Screen& screen, const Burst& burst)
     guard.start(60000);
     clock.start();
     ticker.start();
-    screen.server->sendRaw(burst.bytes);
+    // The server writes from its own thread, as a remote server would.
+    FakeRoomServer* server = screen.server.get();
+    QMetaObject::invokeMethod(server, [server, &burst] { server->sendRaw(burst.bytes); }, Qt::QueuedConnection);
     loop.exec();
     const qint64 took = clock.nsecsElapsed();
     // The stretch that ended with the last line counts as well.
@@ -138,6 +141,10 @@ int main(int argc, char** argv)
         return 2;
     }
     screen.room->show();
+    // From here on the server lives in a thread of its own.
+    QThread serverThread;
+    screen.server->moveToThread(&serverThread);
+    serverThread.start();
 
     constexpr int runs = 5;
     constexpr int small = 100;
@@ -167,6 +174,10 @@ int main(int argc, char** argv)
     std::printf("stall ratio: %.2f (target <= 2)\n", stall);
     std::printf("per line shown: %.1f us; bare inflate + JSON parse: %.1f us\n", median(perLine), median(bare));
     std::printf("per-line ratio: %.2f (target <= 3)\n", line);
+    QMetaObject::invokeMethod(
+        screen.server.get(), [&] { screen.server->moveToThread(app.thread()); }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
     screen.close();
     return stall <= 2.0 && line <= 3.0 ? 0 : 1;
 }

@@ -2,16 +2,37 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "platform/ChatLineDocument.h"
 #include "room/RoomLog.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
 
+namespace {
+qint64 nowMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+} // namespace
+
 ChatLogView::ChatLogView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_frame(new QTimer(this))
 {
+    m_frame->setSingleShot(true);
+    connect(m_frame, &QTimer::timeout, this, [this] {
+        m_lastFrameMs = nowMs();
+        updateScrollRange();
+        viewport()->update();
+    });
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -163,10 +184,16 @@ void ChatLogView::prepend(const QString& html)
             newest.insert(m_lines[i].id);
         trimLaid(newest);
     }
-    updateScrollRange();
     // The newest line stands on top: show the top.
     verticalScrollBar()->setValue(0);
-    viewport()->update();
+    showNewLines();
+}
+
+void ChatLogView::showNewLines()
+{
+    if (m_frame->isActive())
+        return;
+    m_frame->start(int(std::clamp<qint64>(m_lastFrameMs + FrameMs - nowMs(), 0, FrameMs)));
 }
 
 void ChatLogView::clearLines()

@@ -13,6 +13,7 @@
 #include "platform/ChatLine.h"
 
 class ChatLineDocument;
+class QTimer;
 class RoomLog;
 
 // Shows a table log, newest line on top. Each line is read once, when it arrives, into its text
@@ -87,6 +88,9 @@ private:
     // All lines again (a new text size or leading), or only those a new width can change.
     void relayout(bool all);
     void updateScrollRange();
+    // New lines are shown at most once a frame: a burst of lines arriving between two turns of
+    // the event loop does not repaint the table (and its scroll bar) for each.
+    void showNewLines();
 
     RoomLog* m_log = nullptr;
     std::deque<Line> m_lines;
@@ -99,6 +103,9 @@ private:
     int m_width = -1;  // the width the lines were laid out for
     quint64 m_measured = 0;
     int m_contentHeight = 0;
+    QTimer* m_frame;
+    qint64 m_lastFrameMs = -FrameMs;
+    static constexpr int FrameMs = 16;
     int m_fontSize = 22;
     int m_leading = 0;
     int m_paddingBottom = 0;

@@ -73,9 +73,8 @@ void RoomConnection::onReadyRead()
     QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender());
     if (!socket || socket != m_socket)
         return;
-    m_codec.append(socket->readAll());
-    // A slice already waiting (or running, when a handler turned the event loop) takes these
-    // bytes after the ones before them.
+    // The slices take the bytes from the socket as they need them; a slice already waiting (or
+    // running, when a handler turned the event loop) takes these after the ones before them.
     if (!m_slice->isActive())
         readSlice();
 }
@@ -99,6 +98,11 @@ void RoomConnection::readSlice()
             break;
         }
         RoomFrameCodec::Result result = m_codec.next();
+        if (result.status == RoomFrameCodec::Status::NeedMore && m_socket && m_socket->bytesAvailable() > 0) {
+            // A bounded read: the buffer never holds much more than the frames of one slice.
+            m_codec.append(m_socket->read(ReadChunk));
+            continue;
+        }
         if (result.status == RoomFrameCodec::Status::NeedMore) {
             if (m_pendingClose)
                 report(*m_pendingClose);

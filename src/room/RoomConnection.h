@@ -32,6 +32,7 @@ public:
     // The longest a slice of frames keeps the event loop waiting, and the most frames it hands out.
     static constexpr qint64 SliceUs = 2000;
     static constexpr int FramesPerSlice = 256;
+    static constexpr qint64 ReadChunk = 64 * 1024;
 
     explicit RoomConnection(QObject* parent = nullptr);
     ~RoomConnection() override;
