@@ -148,7 +148,9 @@ std::optional<ChatLine> ChatLine::read(const QString& html)
             if (!code)
                 return std::nullopt;
             i = semi + 1;
-            const QString decoded = QString::fromUcs4(&*code, 1);
+            // Not QString::fromUcs4, which would take a leading U+FEFF for a byte-order mark.
+            const auto units = QChar::fromUcs4(*code);
+            const QStringView decoded(units);
             if (decoded.size() == 1 && collapsible(decoded[0])) {
                 if (blanks == Blanks::Collapse)
                     append(u" ");

@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("blanks collapse") << "  a   b \n c  <b> d </b>  e ";
         QTest::newRow("breaks") << "第一行<br/>  第二行<br><br>第四行";
         QTest::newRow("references") << "&lt;b&gt; &amp; &quot;x&quot; a&nbsp;&nbsp;b &#39;&#x41;&#32;&#32;c";
+        QTest::newRow("a leading U+FEFF is a character") << "&#65279;&#x4e2d;";
         QTest::newRow("escaped tags") << "<table><tr><td>扣分</td></tr></table>";
         QTest::newRow("wraps") << QStringLiteral("[玩家12]:") + QString("今晚我是好人大家相信我 ").repeated(8);
         QTest::newRow("long word wraps anywhere") << QString("x").repeated(200);
