@@ -30,8 +30,8 @@ double median(std::vector<double> samples)
 
 constexpr int batch = 100;
 
-// Microseconds to fill an empty log with `lines` lines.
-double fill(RoomLog& log, int lines)
+// Microseconds to fill an empty log with `lines` lines, ending with the view drawn.
+double fill(RoomLog& log, ChatLogView& view, int lines)
 {
     log.clear();
     QCoreApplication::processEvents();
@@ -42,6 +42,8 @@ double fill(RoomLog& log, int lines)
             log.add(line(done));
         QCoreApplication::processEvents();
     }
+    // The view may hold its last frame back for a few milliseconds: draw it now.
+    view.viewport()->repaint();
     return clock.nsecsElapsed() / 1e3;
 }
 
@@ -78,7 +80,7 @@ int main(int argc, char** argv)
     view.show();
 
     // Warm up fonts and caches.
-    fill(log, 500);
+    fill(log, view, 500);
 
     const std::vector<double> sizes = {100, 300, 1000, 3000, 10000, 30000};
     constexpr int runs = 5;
@@ -87,11 +89,11 @@ int main(int argc, char** argv)
         // The baseline: the cost per line of a short log, the median of several fills.
         std::vector<double> shortFills;
         for (int i = 0; i < 5; ++i)
-            shortFills.push_back(fill(log, 100) / 100);
+            shortFills.push_back(fill(log, view, 100) / 100);
         const double base = median(shortFills);
         std::vector<double> times;
         for (double size : sizes)
-            times.push_back(fill(log, static_cast<int>(size)));
+            times.push_back(fill(log, view, static_cast<int>(size)));
         const double perLine = slope(sizes, times);
         bases.push_back(base);
         slopes.push_back(perLine);
