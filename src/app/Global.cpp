@@ -124,8 +124,16 @@ QString Global::ReplyValue(const QString& value)
 
 QString Global::FiltStr(const QString& text)
 {
+    // The word list is split once per list, not once per line: every chat line passes here.
+    static QString splitFrom;
+    static QStringList words;
+    const QString& list = state().filtstr;
+    if (!splitFrom.isSharedWith(list) && splitFrom != list) {
+        splitFrom = list;
+        words = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
     QString result = text;
-    for (const QString& word : state().filtstr.split(QLatin1Char(','))) {
+    for (const QString& word : std::as_const(words)) {
         if (word.isEmpty())
             continue;
         const qsizetype at = result.indexOf(word);

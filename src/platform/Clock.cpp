@@ -17,14 +17,30 @@ QDateTime Clock::now()
     return installed() ? installed()->now() : QDateTime::currentDateTime();
 }
 
+namespace {
+const QElapsedTimer& monotonic()
+{
+    static const QElapsedTimer timer = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return timer;
+}
+} // namespace
+
 qint64 Clock::elapsedMs()
 {
     if (installed())
         return installed()->elapsedMs();
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.elapsed();
+    return monotonic().elapsed();
+}
+
+qint64 Clock::elapsedUs()
+{
+    if (installed())
+        return installed()->elapsedMs() * 1000;
+    return monotonic().nsecsElapsed() / 1000;
 }
 
 ManualClock* Clock::manual()

@@ -11,6 +11,8 @@ public:
     static QDateTime now();
     // Milliseconds on a clock that never goes back.
     static qint64 elapsedMs();
+    // The same clock in microseconds, for budgets of a few milliseconds.
+    static qint64 elapsedUs();
     static ManualClock* manual();
 
 private:

@@ -2,16 +2,37 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "platform/ChatLineDocument.h"
 #include "room/RoomLog.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
 
+namespace {
+qint64 nowMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+} // namespace
+
 ChatLogView::ChatLogView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_frame(new QTimer(this))
 {
+    m_frame->setSingleShot(true);
+    connect(m_frame, &QTimer::timeout, this, [this] {
+        m_lastFrameMs = nowMs();
+        updateScrollRange();
+        viewport()->update();
+    });
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -40,14 +61,19 @@ void ChatLogView::setLog(RoomLog* log)
 void ChatLogView::setFontSize(int pixels)
 {
     // Text sizes below 1 pixel cannot be drawn; the stored size is the caller's business.
-    m_fontSize = std::max(1, pixels);
-    relayout();
+    pixels = std::max(1, pixels);
+    if (pixels == m_fontSize)
+        return;
+    m_fontSize = pixels;
+    relayout(true);
 }
 
 void ChatLogView::setLeading(int pixels)
 {
+    if (pixels == m_leading)
+        return;
     m_leading = pixels;
-    relayout();
+    relayout(true);
 }
 
 void ChatLogView::setPaddingBottom(int pixels)
@@ -62,51 +88,79 @@ void ChatLogView::setTextColor(const QColor& color)
     viewport()->update();
 }
 
+QFont ChatLogView::font() const
+{
+    QFont font(TextLabel::FontFamily);
+    font.setPixelSize(m_fontSize);
+    return font;
+}
+
+int ChatLogView::layoutWidth() const
+{
+    return std::max(1, viewport()->width());
+}
+
 std::unique_ptr<ChatLineDocument> ChatLogView::parse(const QString& html) const
 {
     auto document = std::make_unique<ChatLineDocument>();
-    document->setDocumentMargin(1);
-    QFont font(TextLabel::FontFamily);
-    font.setPixelSize(m_fontSize);
-    document->setDefaultFont(font);
+    document->setDocumentMargin(ChatLine::Margin);
+    document->setDefaultFont(font());
     document->setHtml(html);
-    document->setTextWidth(std::max(1, viewport()->width()));
+    document->setTextWidth(layoutWidth());
     return document;
 }
 
-ChatLineDocument* ChatLogView::document(Line& line)
+void ChatLogView::measure(Line& line, Laid* into)
 {
-    auto cached = m_documents.find(line.id);
-    if (cached != m_documents.end())
-        return cached->second.get();
-    return m_documents.emplace(line.id, parse(line.html)).first->second.get();
-}
-
-void ChatLogView::layoutLine(Line& line)
-{
-    auto cached = m_documents.find(line.id);
-    if (cached == m_documents.end()) {
-        // A line out of sight is measured and not kept.
-        line.height = static_cast<int>(std::ceil(parse(line.html)->size().height())) + m_leading;
+    ++m_measured;
+    if (line.rich) {
+        QTextLayout* layout = &m_scratch;
+        if (into) {
+            into->layout = std::make_unique<QTextLayout>();
+            layout = into->layout.get();
+        }
+        line.height = line.rich->layout(*layout, font(), layoutWidth()) + m_leading;
+        qreal natural = 0;
+        for (int i = 0; i < layout->lineCount(); ++i)
+            natural = std::max(natural, layout->lineAt(i).naturalTextWidth());
+        line.natural = natural;
+        line.wrapped = layout->lineCount() > layout->text().count(QChar::LineSeparator) + 1;
         return;
     }
-    ChatLineDocument* doc = cached->second.get();
-    QFont font(TextLabel::FontFamily);
-    font.setPixelSize(m_fontSize);
-    doc->setDefaultFont(font);
-    doc->setTextWidth(std::max(1, viewport()->width()));
+    std::unique_ptr<ChatLineDocument> doc = parse(line.html);
     line.height = static_cast<int>(std::ceil(doc->size().height())) + m_leading;
+    line.refused = doc->refusedResources();
+    // A document's wrapping is its own business: it is laid out again for any new width.
+    line.wrapped = true;
+    if (into)
+        into->document = std::move(doc);
 }
 
-void ChatLogView::trimDocuments(const QSet<quint64>& shown)
+ChatLogView::Laid& ChatLogView::laid(Line& line)
 {
-    if (m_documents.size() <= KeptDocuments)
+    auto cached = m_laid.find(line.id);
+    if (cached != m_laid.end())
+        return cached->second;
+    Laid& laid = m_laid[line.id];
+    // Drawing never moves a line nor counts as measuring it: the height stays the one the
+    // scroll range was built from.
+    const int height = line.height;
+    const quint64 measured = m_measured;
+    measure(line, &laid);
+    line.height = height;
+    m_measured = measured;
+    return laid;
+}
+
+void ChatLogView::trimLaid(const QSet<quint64>& shown)
+{
+    if (m_laid.size() <= KeptLayouts)
         return;
-    for (auto it = m_documents.begin(); it != m_documents.end();) {
+    for (auto it = m_laid.begin(); it != m_laid.end();) {
         if (shown.contains(it->first))
             ++it;
         else
-            it = m_documents.erase(it);
+            it = m_laid.erase(it);
     }
 }
 
@@ -114,41 +168,52 @@ void ChatLogView::prepend(const QString& html)
 {
     Line line;
     line.id = m_nextId++;
-    // Filtered once, as it arrives: every later layout of the line reads only allowed markup.
-    line.html = ServerMarkup::filter(html);
-    std::unique_ptr<ChatLineDocument> doc = parse(line.html);
-    line.height = static_cast<int>(std::ceil(doc->size().height())) + m_leading;
-    line.refused = doc->refusedResources();
-    m_documents.emplace(line.id, std::move(doc));
+    // Filtered and read once, as it arrives: every later layout of the line reads only its text
+    // and spans.
+    const QString filtered = ServerMarkup::filter(html);
+    line.rich = ChatLine::read(filtered);
+    if (!line.rich)
+        line.html = filtered;
+    measure(line, &m_laid[line.id]);
     m_contentHeight += line.height;
     m_lines.push_front(std::move(line));
-    // A log out of sight is never painted: keep only the newest lines' documents then.
-    if (m_documents.size() > 4 * KeptDocuments) {
+    // A log out of sight is never painted: keep only the newest lines' layouts then.
+    if (m_laid.size() > 4 * KeptLayouts) {
         QSet<quint64> newest;
-        for (size_t i = 0; i < KeptDocuments && i < m_lines.size(); ++i)
+        for (size_t i = 0; i < KeptLayouts && i < m_lines.size(); ++i)
             newest.insert(m_lines[i].id);
-        trimDocuments(newest);
+        trimLaid(newest);
     }
-    updateScrollRange();
     // The newest line stands on top: show the top.
     verticalScrollBar()->setValue(0);
-    viewport()->update();
+    showNewLines();
+}
+
+void ChatLogView::showNewLines()
+{
+    if (m_frame->isActive())
+        return;
+    m_frame->start(int(std::clamp<qint64>(m_lastFrameMs + FrameMs - nowMs(), 0, FrameMs)));
 }
 
 void ChatLogView::clearLines()
 {
     m_lines.clear();
-    m_documents.clear();
+    m_laid.clear();
     m_contentHeight = 0;
     updateScrollRange();
     viewport()->update();
 }
 
-void ChatLogView::relayout()
+void ChatLogView::relayout(bool all)
 {
+    m_laid.clear();
+    m_width = layoutWidth();
+    const qreal available = m_width - 2 * ChatLine::Margin;
     m_contentHeight = 0;
     for (Line& line : m_lines) {
-        layoutLine(line);
+        if (all || line.wrapped || line.natural > available)
+            measure(line, nullptr);
         m_contentHeight += line.height;
     }
     updateScrollRange();
@@ -164,7 +229,10 @@ void ChatLogView::updateScrollRange()
 void ChatLogView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    if (layoutWidth() != m_width)
+        relayout(false);
+    else
+        updateScrollRange();
 }
 
 void ChatLogView::paintEvent(QPaintEvent*)
@@ -179,16 +247,22 @@ void ChatLogView::paintEvent(QPaintEvent*)
         if (y >= bottom)
             break;
         if (y + line.height > 0) {
-            p.save();
-            p.translate(0, y);
-            context.clip = QRectF(0, 0, viewport()->width(), line.height);
             shown.insert(line.id);
-            document(line)->documentLayout()->draw(&p, context);
-            p.restore();
+            Laid& drawn = laid(line);
+            if (drawn.layout) {
+                p.setPen(m_color);
+                drawn.layout->draw(&p, QPointF(ChatLine::Margin, y + ChatLine::Margin));
+            } else {
+                p.save();
+                p.translate(0, y);
+                context.clip = QRectF(0, 0, viewport()->width(), line.height);
+                drawn.document->documentLayout()->draw(&p, context);
+                p.restore();
+            }
         }
         y += line.height;
     }
-    trimDocuments(shown);
+    trimLaid(shown);
 }
 
 void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -200,13 +274,8 @@ void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)
 QString ChatLogView::plainText() const
 {
     QStringList texts;
-    for (const Line& line : m_lines) {
-        const auto cached = m_documents.find(line.id);
-        if (cached != m_documents.end())
-            texts << cached->second->toPlainText();
-        else
-            texts << parse(line.html)->toPlainText();
-    }
+    for (const Line& line : m_lines)
+        texts << (line.rich ? line.rich->plainText() : parse(line.html)->toPlainText());
     return texts.join(QLatin1Char('\n'));
 }
 

@@ -3,17 +3,26 @@
 #include <deque>
 #include <memory>
 
-#include <QAbstractScrollArea>
-#include <QSet>
+#include <optional>
 #include <unordered_map>
 
+#include <QAbstractScrollArea>
+#include <QSet>
+#include <QTextLayout>
+
+#include "platform/ChatLine.h"
+
 class ChatLineDocument;
+class QTimer;
 class RoomLog;
 
-// Shows a table log, newest line on top. Each line is parsed once, when it arrives, for its
-// height; a new line is put in front of the others without touching them. Only the laid-out
-// documents of recently shown lines are kept, so a long log costs its text and not a document
-// per line. Lines show no links and load nothing (ChatLineDocument).
+// Shows a table log, newest line on top. Each line is read once, when it arrives, into its text
+// and spans and measured with one text layout; a new line is put in front of the others without
+// touching them. The lines are laid out again only when the text size or the leading changes, or
+// for a new width, and then only those whose wrapping the width can change. Only the layouts of
+// recently shown lines are kept, so a long log costs its text and not a layout per line. The rare
+// line whose markup needs a whole document (paragraphs) is laid out as one (ChatLineDocument);
+// lines show no links and load nothing.
 class ChatLogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -37,6 +46,9 @@ public:
     int refusedResources() const;
     // The height of all lines together.
     int contentHeight() const { return m_contentHeight; }
+    // How many times a line has been measured (laid out for its height), for checking that the
+    // logs are not laid out again for nothing. Laying out a shown line to draw it is not counted.
+    quint64 measurements() const { return m_measured; }
 
 signals:
     void doubleClicked();
@@ -49,28 +61,51 @@ protected:
 private:
     struct Line {
         quint64 id = 0;
-        QString html;
+        std::optional<ChatLine> rich;
+        QString html;  // only for a line laid out as a document
         int height = 0;
+        // The widest of its rows, and whether it broke anywhere but at its own line breaks: a
+        // line that did not wrap keeps its height at any width it still fits.
+        qreal natural = 0;
+        bool wrapped = false;
         int refused = 0;
+    };
+    // What a shown line is drawn from.
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;
+        std::unique_ptr<ChatLineDocument> document;
     };
     void prepend(const QString& html);
     void clearLines();
-    // The line's laid-out document, from the cache or parsed again at the current width.
-    ChatLineDocument* document(Line& line);
+    // The line's layout for drawing, from the cache or laid out again at the current width.
+    Laid& laid(Line& line);
     std::unique_ptr<ChatLineDocument> parse(const QString& html) const;
-    void layoutLine(Line& line);
-    void trimDocuments(const QSet<quint64>& shown);
-    void relayout();
+    // Lays the line out into `into` (or a scratch layout) and stores its height.
+    void measure(Line& line, Laid* into);
+    QFont font() const;
+    int layoutWidth() const;
+    void trimLaid(const QSet<quint64>& shown);
+    // All lines again (a new text size or leading), or only those a new width can change.
+    void relayout(bool all);
     void updateScrollRange();
+    // New lines are shown at most once a frame: a burst of lines arriving between two turns of
+    // the event loop does not repaint the table (and its scroll bar) for each.
+    void showNewLines();
 
     RoomLog* m_log = nullptr;
     std::deque<Line> m_lines;
     quint64 m_nextId = 0;
-    // Laid-out documents of the lines shown lately, by line id; trimmed after painting, so that
-    // adding a line never pays for dropping an old one.
-    std::unordered_map<quint64, std::unique_ptr<ChatLineDocument>> m_documents;
-    static constexpr size_t KeptDocuments = 300;
+    // Layouts of the lines shown lately, by line id; trimmed after painting, so that adding a
+    // line never pays for dropping an old one.
+    std::unordered_map<quint64, Laid> m_laid;
+    static constexpr size_t KeptLayouts = 300;
+    QTextLayout m_scratch;
+    int m_width = -1;  // the width the lines were laid out for
+    quint64 m_measured = 0;
     int m_contentHeight = 0;
+    QTimer* m_frame;
+    qint64 m_lastFrameMs = -FrameMs;
+    static constexpr int FrameMs = 16;
     int m_fontSize = 22;
     int m_leading = 0;
     int m_paddingBottom = 0;

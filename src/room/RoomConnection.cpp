@@ -2,15 +2,21 @@
 
 #include <QLoggingCategory>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "app/Global.h"
+#include "platform/Clock.h"
 
 Q_LOGGING_CATEGORY(lcRoomConnection, "quorvel.room.connection")
 
 RoomConnection::RoomConnection(QObject* parent)
     : QObject(parent)
     , m_codec(Global::MaxInflatedBytes)
+    , m_slice(new QTimer(this))
 {
+    m_slice->setSingleShot(true);
+    m_slice->setInterval(0);
+    connect(m_slice, &QTimer::timeout, this, &RoomConnection::readSlice);
 }
 
 RoomConnection::~RoomConnection() { dropSocket(); }
@@ -67,31 +73,63 @@ void RoomConnection::onReadyRead()
     QTcpSocket* socket = qobject_cast<QTcpSocket*>(sender());
     if (!socket || socket != m_socket)
         return;
-    receive(socket->readAll());
+    // The slices take the bytes from the socket as they need them; a slice already waiting (or
+    // running, when a handler turned the event loop) takes these after the ones before them.
+    if (!m_slice->isActive())
+        readSlice();
 }
 
 void RoomConnection::receive(const QByteArray& bytes)
 {
-    const quint64 generation = m_generation;
     m_codec.append(bytes);
+    if (!m_slice->isActive())
+        readSlice();
+}
+
+bool RoomConnection::slicePending() const { return m_slice->isActive(); }
+
+void RoomConnection::scheduleSlice()
+{
+    m_slice->start();
+}
+
+void RoomConnection::readSlice()
+{
+    if (m_reading)
+        return;
+    m_reading = true;
+    const quint64 generation = m_generation;
+    const qint64 start = Clock::elapsedUs();
+    int handed = 0;
     while (generation == m_generation) {
-        RoomFrameCodec::Result result = m_codec.next();
-        switch (result.status) {
-        case RoomFrameCodec::Status::NeedMore:
-            return;
-        case RoomFrameCodec::Status::Message:
-            emit messageReceived(result.json);
+        if (handed >= FramesPerSlice || (handed > 0 && Clock::elapsedUs() - start >= SliceUs)) {
+            scheduleSlice();
             break;
-        case RoomFrameCodec::Status::BadBody:
+        }
+        RoomFrameCodec::Result result = m_codec.next();
+        if (result.status == RoomFrameCodec::Status::NeedMore && m_socket && m_socket->bytesAvailable() > 0) {
+            // A bounded read: the buffer never holds much more than the frames of one slice.
+            m_codec.append(m_socket->read(ReadChunk));
+            continue;
+        }
+        if (result.status == RoomFrameCodec::Status::NeedMore) {
+            if (m_pendingClose)
+                report(*m_pendingClose);
+            break;
+        }
+        ++handed;
+        if (result.status == RoomFrameCodec::Status::Message) {
+            emit messageReceived(result.json);
+        } else if (result.status == RoomFrameCodec::Status::BadBody) {
             qCWarning(lcRoomConnection) << "dropped a frame whose body does not inflate";
             emit frameDropped();
-            break;
-        case RoomFrameCodec::Status::BadLength:
+        } else {
             qCWarning(lcRoomConnection) << "length field is not five digits; closing";
-            finish(CloseReason::BadStream);
-            return;
+            report(CloseReason::BadStream);
+            break;
         }
     }
+    m_reading = false;
 }
 
 void RoomConnection::onDisconnected()
@@ -109,12 +147,27 @@ void RoomConnection::onError()
                                                                         : CloseReason::IoError);
 }
 
-// The one closing path: the socket goes first, so whatever the receiver does with the
-// report (reconnect, leave) starts from a dropped link, and a second report cannot follow.
+// The server's close or a failure of the link: the frames that arrived before it are still handed
+// out, then it is reported.
 void RoomConnection::finish(CloseReason reason)
 {
     if (!m_socket)
         return;
+    m_codec.append(m_socket->readAll());
+    releaseSocket();
+    if (m_codec.buffered() > 0) {
+        m_pendingClose = reason;
+        if (!m_reading)
+            scheduleSlice();
+        return;
+    }
+    report(reason);
+}
+
+// The one reporting path: the socket goes first, so whatever the receiver does with the report
+// (reconnect, leave) starts from a dropped link, and a second report cannot follow.
+void RoomConnection::report(CloseReason reason)
+{
     dropSocket();
     m_codec.clear();
     emit closed(reason);
@@ -123,6 +176,14 @@ void RoomConnection::finish(CloseReason reason)
 void RoomConnection::dropSocket()
 {
     ++m_generation;
+    m_pendingClose.reset();
+    // A slice of a link dropped belongs to nobody.
+    m_slice->stop();
+    releaseSocket();
+}
+
+void RoomConnection::releaseSocket()
+{
     if (!m_socket)
         return;
     QTcpSocket* socket = m_socket;

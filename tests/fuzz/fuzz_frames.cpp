@@ -11,6 +11,7 @@
 //                fuzzer's changes reach the handlers instead of breaking the zlib stream.
 //   bit 1:       the answer the player gives to every question the screen asks.
 #include <QApplication>
+#include <QPointer>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -96,7 +97,11 @@ bool deliver(roomphone& screen, const QByteArray& bytes)
     RoomConnection* link = screen.oSocket();
     if (!link)
         return false;
-    link->receive(bytes);
+    QPointer<RoomConnection> reader(link);
+    reader->receive(bytes);
+    // The reader hands a long input out in slices, one per turn of the event loop.
+    for (int turns = 0; reader && reader->slicePending() && turns < 10000; ++turns)
+        QCoreApplication::processEvents();
     // Calls the handlers queued; repaints are left to pile up (one per window) and never run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     return true;

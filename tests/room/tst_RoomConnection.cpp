@@ -218,17 +218,18 @@ private slots:
             if (pos == 3)
                 link.close();
         });
+        // The reader may leave frames for its next slice: the checks turn the event loop.
         const QByteArray stream = koufen(1) + FakeRoomServer::frameOfBody("garbage!") + koufen(2);
         link.receive(stream.left(7));
         QVERIFY(positions.isEmpty());
         link.receive(stream.mid(7));
-        QCOMPARE(positions, (QList<int>{1, 2}));
-        QCOMPARE(dropped.count(), 1);
+        QTRY_COMPARE(positions, (QList<int>{1, 2}));
+        QTRY_COMPARE(dropped.count(), 1);
         link.receive(koufen(3) + koufen(4) + koufen(5).left(9));
-        QCOMPARE(positions, (QList<int>{1, 2, 3}));
+        QTRY_COMPARE(positions, (QList<int>{1, 2, 3}));
         // The close emptied the buffer: the next frame is read from its own start.
         link.receive(koufen(6));
-        QCOMPARE(positions, (QList<int>{1, 2, 3, 6}));
+        QTRY_COMPARE(positions, (QList<int>{1, 2, 3, 6}));
     }
 
     void lettersAsLengthCloseTheLinkAndRefreshRecovers()
