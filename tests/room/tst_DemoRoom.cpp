@@ -10,6 +10,7 @@
 #include "DemoRoom.h"
 #include "FakeRtmpServer.h"
 #include "RoomTestKit.h"
+#include "SeatActionsKit.h"
 #include "platform/Microphone.h"
 #include "platform/NetStream.h"
 #include "seats/GameAudio.h"
@@ -210,7 +211,7 @@ private slots:
             if (frame.command() == QLatin1String("GIFT"))
                 sent = &frame;
         QVERIFY(sent);
-        const QJsonObject data = sent->message.value("data").toObject();
+        const QJsonObject data = SeatActionsKit::dataObject(sent->message);
         QCOMPARE(data.value("TargetUser").toInt(), 20002);
         QCOMPARE(data.value("Gift").toObject().size(), 11);
     }

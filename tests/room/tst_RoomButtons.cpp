@@ -231,7 +231,7 @@ private slots:
         tap(c.btnJiShiBen);
         type(c.jishiben->txtJSB, QStringLiteral("5号金水"));
         t.server->clearReceived();
-        QTest::qWaitForWindowExposed(t.room.get());
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
         t.room->grab().save(QDir::temp().filePath(QStringLiteral("quorvel-room-notebook.png")));
         auto* clear = c.jishiben->findChildren<SkinButton*>().last();
         QCOMPARE(clear->label(), QStringLiteral("清空"));
