@@ -34,6 +34,31 @@ class tst_DemoRoom : public QObject {
         return probe.serverPort() - 19820;
     }
 
+    // A demo room on a free port, the room screen with its prompts recorded, and the entry.
+    struct DemoTable {
+        explicit DemoTable(const QString& password = QString())
+            : number(freeRoomNumber())
+            , demo(number, password)
+        {
+        }
+        bool start()
+        {
+            if (number <= 0 || !demo.start())
+                return false;
+            prompts.install(room);
+            return true;
+        }
+        void show(QJsonObject columns = {})
+        {
+            columns.insert("ID", QString::number(number));
+            room.Show(roomFor(*demo.server(), columns));
+        }
+        const int number;
+        DemoRoom demo;
+        roomphone room;
+        Prompts prompts;
+    };
+
 private slots:
     void init()
     {
@@ -49,14 +74,10 @@ private slots:
 
     void enterSitAndChat()
     {
-        const int number = freeRoomNumber();
-        QVERIFY(number > 0);
-        DemoRoom demo(number, QString());
-        QVERIFY(demo.start());
-        roomphone room;
-        Prompts prompts;
-        prompts.install(room);
-        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
+        DemoTable t;
+        QVERIFY(t.start());
+        auto& [number, demo, room, prompts] = t;
+        t.show();
         QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
         QCOMPARE(room.state().roomusers.size(), 4);
         QVERIFY(room.state().UserInfo);
@@ -105,15 +126,11 @@ private slots:
 
     void hostStartsAWholeDemoGame()
     {
-        const int number = freeRoomNumber();
-        QVERIFY(number > 0);
-        DemoRoom demo(number, QString());
-        demo.setTimeScale(0.01);
-        QVERIFY(demo.start());
-        roomphone room;
-        Prompts prompts;
-        prompts.install(room);
-        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}, {"RoomVersion", "4"}}));
+        DemoTable t;
+        t.demo.setTimeScale(0.01);
+        QVERIFY(t.start());
+        auto& [number, demo, room, prompts] = t;
+        t.show({{"RoomVersion", "4"}});
         QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
         QTest::mouseClick(room.controls().btnReady, Qt::LeftButton);
         // Seated, the newcomer hosts the demo table and may start.
@@ -136,14 +153,10 @@ private slots:
     // all come back from the demo table as a real one answers them.
     void seatsKickAndGrabAtTheDemoTable()
     {
-        const int number = freeRoomNumber();
-        QVERIFY(number > 0);
-        DemoRoom demo(number, QString());
-        QVERIFY(demo.start());
-        roomphone room;
-        Prompts prompts;
-        prompts.install(room);
-        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
+        DemoTable t;
+        QVERIFY(t.start());
+        auto& [number, demo, room, prompts] = t;
+        t.show();
         QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
         room.operations().ZhanWei(15); // the demo game seats twelve
         QTRY_COMPARE(countLine(room.publicLog(), "没有座位了"), 1);
@@ -169,15 +182,11 @@ private slots:
 
     void wrongPasswordGoesBackToTheLobby()
     {
-        const int number = freeRoomNumber();
-        QVERIFY(number > 0);
-        DemoRoom demo(number, QStringLiteral("888"));
-        QVERIFY(demo.start());
-        roomphone room;
-        Prompts prompts;
-        prompts.install(room);
+        DemoTable t(QStringLiteral("888"));
+        QVERIFY(t.start());
+        auto& [number, demo, room, prompts] = t;
         QSignalSpy hall(&room, &roomphone::hallRequested);
-        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}, {"Password", "123"}}));
+        t.show({{"Password", "123"}});
         QTRY_COMPARE(hall.size(), 1);
         QCOMPARE(prompts.alerts, QStringList{"房间密码错误，无法进入房间！"});
     }
@@ -185,14 +194,10 @@ private slots:
     // The backend's gift list in the picker, and the demo table announcing the gift sent.
     void giftFromTheBackendReachesTheTable()
     {
-        const int number = freeRoomNumber();
-        QVERIFY(number > 0);
-        DemoRoom demo(number, QString());
-        QVERIFY(demo.start());
-        roomphone room;
-        Prompts prompts;
-        prompts.install(room);
-        room.Show(roomFor(*demo.server(), {{"ID", QString::number(number)}}));
+        DemoTable t;
+        QVERIFY(t.start());
+        auto& [number, demo, room, prompts] = t;
+        t.show();
         QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
         GlobalObject::LoginUser()->setGold("100");
         gift* picker = room.controls().comgift;
