@@ -5,7 +5,7 @@
 class QWidget;
 
 // The application's look, installed once at start-up: the embedded font registered as the family
-// the screens ask for, "myFontFamily"; the style rules of each kind of control (white text on no
+// the screens ask for, "myFontFamily"; the look of each kind of control (white text on no
 // background in text inputs, normal weight in text areas, the font everywhere); and the skins
 // scaled by the design grid with MyLabel as their label. Controls that set their own style or
 // skin keep it.
@@ -18,5 +18,4 @@ public:
     static bool install(QWidget* applicationWindow = nullptr);
     // The typeface behind "myFontFamily", empty before installation or without the font.
     static QString fontFamily();
-    static QString styleSheet();
 };

@@ -40,6 +40,12 @@ login::login(FirstView* main, QWidget* parent)
     , m_secrets(new SecretStore(QStringLiteral("quorvel"), this))
 {
     setObjectName(QStringLiteral("login"));
+    // The screen covers the whole window and its letterbox bands are black, as the window's are:
+    // painted opaque, it spares drawing (and so decoding) the background picture beneath it.
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
     build();
     m_news = new LoginNews(m_newslabel, this);
 }

@@ -1,5 +1,6 @@
 #include "platform/ImageView.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,16 +17,36 @@ ImageView::ImageView(const QString& source, Scale scale, QWidget* parent)
     setSource(source);
 }
 
-void ImageView::setSource(const QString& source)
+void ImageView::setSource(const QString& source, Sharing sharing)
 {
     m_source = source;
-    setPixmap(QPixmap(source));
+    m_sharing = sharing;
+    m_sourceSize = QImageReader(source).size();
+    // A picture whose header tells no size is decoded at once, as before.
+    m_decoded = !m_sourceSize.isValid();
+    m_pixmap = m_decoded ? decode() : QPixmap();
+    update();
 }
 
 void ImageView::setPixmap(const QPixmap& pixmap)
 {
     m_pixmap = pixmap;
+    m_decoded = true;
     update();
+}
+
+const QPixmap& ImageView::pixmap() const
+{
+    if (!m_decoded) {
+        m_decoded = true;
+        m_pixmap = decode();
+    }
+    return m_pixmap;
+}
+
+QPixmap ImageView::decode() const
+{
+    return m_sharing == Sharing::Shared ? QPixmap(m_source) : QPixmap::fromImage(QImageReader(m_source).read());
 }
 
 void ImageView::setScale(Scale scale)
@@ -36,18 +57,19 @@ void ImageView::setScale(Scale scale)
 
 QRect ImageView::pictureRect() const
 {
-    if (m_pixmap.isNull())
+    const QSize pictureSize = m_decoded ? m_pixmap.size() : m_sourceSize;
+    if (pictureSize.isEmpty())
         return QRect();
     if (m_scale == Scale::Stretch)
         return rect();
-    QSize fitted = m_pixmap.size();
+    QSize fitted = pictureSize;
     fitted.scale(size(), Qt::KeepAspectRatio);
     return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
 void ImageView::paintEvent(QPaintEvent*)
 {
-    if (m_pixmap.isNull())
+    if (pixmap().isNull())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <mutex>
 
-#include <curl/curl.h>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QThreadPool>
+
+#include "platform/CurlLibrary.h"
 
 namespace {
 
@@ -96,11 +96,13 @@ bool isHttps(const QByteArray& url)
 
 UrlResult transfer(const QByteArray& firstUrl)
 {
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     UrlResult result;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (!lib) {
+        result.error = QStringLiteral("the HTTP library (libcurl) could not be loaded");
+        return result;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) {
         result.error = QStringLiteral("no transfer handle");
         return result;
@@ -108,20 +110,20 @@ UrlResult transfer(const QByteArray& firstUrl)
     const QByteArray pem = trustedPem();
     curl_blob ca{const_cast<char*>(pem.constData()), static_cast<size_t>(pem.size()), CURL_BLOB_COPY};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenShuttingDown);
+    lib->easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+    lib->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenShuttingDown);
 
     QByteArray url = firstUrl;
     QList<QByteArray> visited;
@@ -131,13 +133,13 @@ UrlResult transfer(const QByteArray& firstUrl)
     for (;;) {
         visited << url;
         result.body.clear();
-        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-        code = curl_easy_perform(curl);
+        lib->easy_setopt(curl, CURLOPT_URL, url.constData());
+        code = lib->easy_perform(curl);
         status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         char* location = nullptr;
         if (code != CURLE_OK || status < 300 || status > 399
-            || curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            || lib->easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
             break;
         const QByteArray next(location);
         if (visited.size() > MaxRedirects)
@@ -150,14 +152,14 @@ UrlResult transfer(const QByteArray& firstUrl)
             break;
         url = next;
     }
-    curl_easy_cleanup(curl);
+    lib->easy_cleanup(curl);
 
     result.status = static_cast<int>(status);
     if (!refusal.isEmpty()) {
         result.error = refusal;
         result.body.clear();
     } else if (code != CURLE_OK) {
-        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        result.error = QString::fromUtf8(errorText[0] ? errorText : lib->easy_strerror(code));
         result.body.clear();
     } else if (status >= 400) {
         result.error = QStringLiteral("HTTP status %1").arg(status);

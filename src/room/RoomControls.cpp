@@ -107,6 +107,16 @@ QWidget* seatColumn(QWidget* parent, const QList<RoomUser_ShuPing*>& seats, cons
     return column;
 }
 
+// A scroll area whose content floats over what lies behind it. Done with fill flags, not a
+// style sheet: a sheet on the area would put every widget inside it under Qt's slow style-sheet
+// style at start-up.
+void seeThrough(QScrollArea* area)
+{
+    area->viewport()->setAutoFillBackground(false);
+    if (QWidget* content = area->widget())
+        content->setAutoFillBackground(false); // setWidget turned it on
+}
+
 } // namespace
 
 RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog, RoomLog* loversLog)
@@ -274,7 +284,6 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     QGridLayout* barStack = stack(_roomphone_Group6);
     barStack->addWidget(new RoomBackdrop(_roomphone_Group6, QColor(0x003366), Qt::black, 2), 0, 0);
     barScroller = new SwipeRow(_roomphone_Group6);
-    barScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget{background:transparent;}"));
     barRow = new QWidget;
     auto* barLayout = new QHBoxLayout(barRow);
     barLayout->setContentsMargins(0, 0, 0, 0);
@@ -298,6 +307,7 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     btnFangDa = barButton(barRow, "btnFangDa", QStringLiteral("放大"), "MainButton", W(64), true, true);
     btnSuoXiao = barButton(barRow, "btnSuoXiao", QStringLiteral("缩小"), "MainButton", W(64), true, true);
     barScroller->setRow(barRow);
+    seeThrough(barScroller);
     barStack->addWidget(barScroller, 0, 0);
 
     // Floating overlays.
@@ -334,7 +344,6 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     auto* panelScroller = new QScrollArea(panel);
     panelScroller->setFrameShape(QFrame::NoFrame);
     panelScroller->setWidgetResizable(true);
-    panelScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget{background:transparent;}"));
     mianbancaozuo = named(new QWidget, "mianbancaozuo");
     auto* body = new QVBoxLayout(mianbancaozuo);
     body->setContentsMargins(10, 10, 10, 10);
@@ -371,6 +380,7 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
         body->addWidget(sub, 1);
     }
     panelScroller->setWidget(mianbancaozuo);
+    seeThrough(panelScroller);
     panelColumn->addWidget(panelScroller, 1);
     panelStack->addWidget(panel, 0, 0);
     groupmianban->hide();

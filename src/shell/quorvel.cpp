@@ -1,6 +1,5 @@
 #include "shell/quorvel.h"
 
-#include <QImage>
 #include <QTimer>
 
 #include "app/AppStyle.h"
@@ -18,9 +17,9 @@ quorvel::quorvel(Device* device, QWidget* parent)
     , m_bounceEasing(QEasingCurve::OutBounce)
     , m_splash(new ImageView(this))
 {
-    // Read past the shared picture cache: the splash is shown once, and its picture is let go
-    // as soon as the first view is up.
-    m_splash->setPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/Images/2015/loadbg.jpg"))));
+    // Private: the splash is shown once, and its picture is let go as soon as the first view is
+    // up. It is decoded only if it reaches the screen before then.
+    m_splash->setSource(QStringLiteral(":/Images/2015/loadbg.jpg"), ImageView::Sharing::Private);
     setObjectName(QStringLiteral("quorvel"));
     AppStyle::install(this);
     setWindowTitle(QStringLiteral("狼人杀"));

@@ -113,10 +113,12 @@ private slots:
 
     void installingAgainChangesNothing()
     {
-        const QString sheet = qApp->styleSheet();
+        const QPalette input = QApplication::palette("QLineEdit");
         QVERIFY(AppStyle::install());
-        QCOMPARE(qApp->styleSheet(), sheet);
-        QCOMPARE(sheet.count(QStringLiteral("QLineEdit")), 1);
+        QCOMPARE(QApplication::palette("QLineEdit"), input);
+        // The look comes from per-kind fonts and palettes: an application-wide style sheet would
+        // put every widget under the slow style-sheet style.
+        QVERIFY(qApp->styleSheet().isEmpty());
     }
 };
 
