@@ -49,7 +49,7 @@ SkinButton* barButton(QWidget* row, const char* name, const QString& caption, co
                       bool keepsRoom = false)
 {
     // Most of the bar's buttons stay hidden until a game needs them: their skins wait until shown.
-    auto* b = named(new SkinButton(QLatin1String(skin), caption, SkinButton::SkinMaking::WhenShown, row), name);
+    auto* b = named(new SkinButton(QLatin1String(skin), caption, row), name);
     b->setFixedSize(width, H(59));
     QSizePolicy policy = b->sizePolicy();
     policy.setRetainSizeWhenHidden(keepsRoom);
@@ -154,9 +154,8 @@ RoomControls::RoomControls(QWidget* screen, RoomLog* publicLog, RoomLog* teamLog
     txtRoomName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     txtRoomName->setElide(true);
     infoRow->addWidget(txtRoomName, 10, Qt::AlignVCenter);
-    constexpr auto whenShown = SkinButton::SkinMaking::WhenShown;
-    btnYes = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("Yes"), whenShown, info), "btnYes");
-    btnNo = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("No"), whenShown, info), "btnNo");
+    btnYes = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("Yes"), info), "btnYes");
+    btnNo = named(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("No"), info), "btnNo");
     for (SkinButton* b : {btnYes, btnNo}) {
         b->setFixedSize(H(64), H(59));
         b->hide();

@@ -137,7 +137,7 @@ RoomUser_ShuPing::RoomUser_ShuPing(QWidget* parent)
     txtqinglv->setFixedSize(Size::GetHeight(80), Size::GetHeight(30));
     txtqinglv->setAlignment(Qt::AlignCenter);
     txtqinglv->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtqinglv));
-    auto* lian = new SkinButton(QStringLiteral("k_qinglv"), QString(), SkinButton::SkinMaking::WhenShown, boxlian);
+    auto* lian = new SkinButton(QStringLiteral("k_qinglv"), QString(), boxlian);
     lian->setFixedSize(u(100), u(48));
     connect(lian, &SkinButton::clicked, this, [this] { DoAction(ACTION_QINGLV); });
     lovers->addWidget(txtqinglv, 0, Qt::AlignHCenter);
@@ -169,7 +169,7 @@ RoomUser_ShuPing::RoomUser_ShuPing(QWidget* parent)
 SkinButton* RoomUser_ShuPing::actionButton(const char* id, const char* skin)
 {
     // Most seats never show most of their buttons: each skin waits until its button is shown.
-    auto* b = new SkinButton(QLatin1String(skin), QString(), SkinButton::SkinMaking::WhenShown, m_boxaction);
+    auto* b = new SkinButton(QLatin1String(skin), QString(), m_boxaction);
     b->setObjectName(QLatin1String(id));
     b->setFixedSize(u(100), u(48));
     b->hide();

@@ -14,14 +14,8 @@ SkinButton::SkinButton(QWidget* parent)
 }
 
 SkinButton::SkinButton(const QString& skinClass, const QString& label, QWidget* parent)
-    : SkinButton(skinClass, label, SkinMaking::Now, parent)
-{
-}
-
-SkinButton::SkinButton(const QString& skinClass, const QString& label, SkinMaking making, QWidget* parent)
     : SkinButton(parent)
 {
-    m_making = making;
     setText(label);
     setSkinClass(skinClass);
 }
@@ -35,7 +29,7 @@ void SkinButton::setSkinClass(const QString& skinClass)
     m_skin = nullptr;
     m_skinClass = known;
     // A button already on the screen wears its new skin at once.
-    if (m_making == SkinMaking::Now || isVisible())
+    if (isVisible())
         makeSkin();
     updateGeometry();
     update();

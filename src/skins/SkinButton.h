@@ -12,15 +12,11 @@ class Skin;
 class SkinButton : public QAbstractButton {
     Q_OBJECT
 public:
-    // When the skin is made: with the button (a later change of the design grid leaves it as
-    // built), or when the button is first shown or asked for its skin or size. The latter is for
-    // screens that hold many buttons that may stay hidden for a whole run (the seat tiles' action
-    // buttons), made after the grid is fed.
-    enum class SkinMaking { Now, WhenShown };
-
+    // The skin is made when the button is first shown or asked for its skin or size, not with the
+    // button: every screen is built at start and most of their buttons stay hidden for a long
+    // while. Once made, a skin stays as made (a later change of the design grid leaves it alone).
     explicit SkinButton(QWidget* parent = nullptr);
     SkinButton(const QString& skinClass, const QString& label, QWidget* parent = nullptr);
-    SkinButton(const QString& skinClass, const QString& label, SkinMaking making, QWidget* parent);
 
     QString skinClass() const { return m_skinClass; }
     // An unknown name leaves the button without a skin: it then draws nothing.
@@ -54,6 +50,5 @@ private:
     Skin* makeSkin();
 
     QString m_skinClass;
-    SkinMaking m_making = SkinMaking::Now;
     Skin* m_skin = nullptr;
 };

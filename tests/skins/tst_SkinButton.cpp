@@ -148,8 +148,9 @@ private slots:
             QCOMPARE(button.sizeHint(), size);
             QCOMPARE(static_cast<PictureSkin*>(button.skin())->boxSize(), size);
         }
-        // Built once: a later change of the grid leaves a built skin alone.
+        // Made once: a later change of the grid leaves a made skin alone.
         SkinButton built(QStringLiteral("k_jiuyao"), QString());
+        QVERIFY(built.skin());
         useScreen(320, 480);
         QCOMPARE(built.sizeHint(), size);
     }
@@ -241,9 +242,9 @@ private slots:
         QVERIFY(!bare.skin());
     }
 
-    // A skin made late (for buttons that mostly stay hidden) looks and behaves as one made with
-    // its button: the label, the state (a new skin stands in "disabled" until told), the picture
-    // and the size.
+    // A hidden button has no skin until it is shown or asked for its skin or size; the skin then
+    // made looks and behaves as one asked for at once: the label, the state (a new skin stands in
+    // "disabled" until told), the picture and the size.
     void deferredSkinIsMadeWhenNeeded_data()
     {
         QTest::addColumn<QString>("trigger");
@@ -255,10 +256,10 @@ private slots:
     {
         QFETCH(QString, trigger);
         auto* eager = new SkinButton(QStringLiteral("MainButton"), QStringLiteral("开始"), m_window.get());
-        auto* late = new SkinButton(QStringLiteral("MainButton"), QStringLiteral("开始"),
-                                    SkinButton::SkinMaking::WhenShown, m_window.get());
+        auto* late = new SkinButton(QStringLiteral("MainButton"), QStringLiteral("开始"), m_window.get());
         for (SkinButton* b : {eager, late})
             b->hide();
+        QVERIFY(eager->skin());
         late->setGeometry(20, 20, 160, 60);
         eager->setGeometry(20, 100, 160, 60);
         QCOMPARE(late->skinClass(), QStringLiteral("MainButton"));
