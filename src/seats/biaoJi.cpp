@@ -6,6 +6,7 @@
 
 #include "app/MyLabel.h"
 #include "app/RoleNames.h"
+#include "app/SidePanelColumn.h"
 #include "app/Size.h"
 #include "platform/Loose.h"
 #include "skins/SkinRadioButton.h"
@@ -73,15 +74,9 @@ biaoJi::biaoJi(QWidget* parent)
 {
     setObjectName(QStringLiteral("combiaoji"));
     groups->setObjectName(QStringLiteral("groups"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Size::GetHeight(20));
-    txttitle = new MyLabel(this);
-    txttitle->setObjectName(QStringLiteral("txttitle"));
-    txttitle->setColor(0xFFFFFF);
-    txttitle->setFontSize(Size::GetHeight(24));
+    const auto [column, title] = SidePanelColumn::build(this);
+    txttitle = title;
     txttitle->setFixedWidth(Size::GetWidth(400));
-    column->addWidget(txttitle);
 
     auto* tile = new QWidget(this);
     tile->setObjectName(QStringLiteral("roletile"));
