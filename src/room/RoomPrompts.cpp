@@ -1,19 +1,16 @@
 #include "room/RoomPrompts.h"
 
 #include "app/Alert.h"
-#include "app/Global.h"
+#include "seats/PanelPrompts.h"
 
 RoomPrompts RoomPrompts::standard()
 {
+    // The notice and the yes/no question open as the player panel's do.
+    const PanelPrompts panel = PanelPrompts::standard();
     RoomPrompts prompts;
-    prompts.alert = [](const QString& message) { Global::alert(message); };
+    prompts.alert = panel.alert;
     prompts.show = [](const QString& message) { Alert::show(message); };
-    prompts.ask = [](const QString& message, const QString& title, std::function<void(bool)> answered) {
-        Alert::show(message, title, Alert::alertYesOrNo, nullptr, [answered](const AlertEvent& event) {
-            if (answered)
-                answered(event.type == Alert::YES);
-        });
-    };
+    prompts.ask = panel.ask;
     prompts.askYesNoCancel = [](const QString& message, const QString& title,
                                 std::function<void(const QString&)> answered) {
         Alert::show(message, title, Alert::alertYesOrNoOrCancel, nullptr, [answered](const AlertEvent& event) {

@@ -27,6 +27,14 @@ void RoomSeatRefresh::wirePlayerPanel()
 {
     UserActionPanel_ShuPing* panel = m_room.controls().userpanel;
     RoomOperations& ops = m_room.operations();
+    // Its boxes are the table's, as the screen's prompts stand when one opens.
+    roomphone& room = m_room;
+    PanelPrompts prompts;
+    prompts.alert = [&room](const QString& message) { room.prompts().alert(message); };
+    prompts.ask = [&room](const QString& message, const QString& title, std::function<void(bool)> answered) {
+        room.prompts().ask(message, title, std::move(answered));
+    };
+    panel->setPrompts(std::move(prompts));
     ops.hidePlayerPanel = [panel] {
         panel->Hide();
         panel->HideBi();

@@ -35,16 +35,26 @@ void RoomSpeechHandlers::setInput(bool enabled)
     m_room.controls().btnSend->setEnabled(enabled);
 }
 
+std::optional<RoomSpeechHandlers::Turn> RoomSpeechHandlers::turnOf(const QJsonValue& data) const
+{
+    RoomRecord* room = m_room.state().RoomInfo.get();
+    if (!room || !data.isObject())
+        return std::nullopt;
+    const QJsonObject turn = data.toObject();
+    return Turn{*room, Loose::asInt(turn.value(QStringLiteral("Position"))),
+                Loose::asInt(turn.value(QStringLiteral("UserID")))};
+}
+
 void RoomSpeechHandlers::OnFaYanBegin(const QJsonValue& data)
 {
+    const std::optional<Turn> turn = turnOf(data);
+    if (!turn)
+        return;
     RoomState& state = m_room.state();
-    RoomRecord* room = state.RoomInfo.get();
+    RoomRecord* room = &turn->room;
     RoomControls& c = m_room.controls();
     RoomOperations& ops = m_room.operations();
-    if (!room || !data.isObject())
-        return;
-    const QJsonObject turn = data.toObject();
-    const int position = Loose::asInt(turn.value(QStringLiteral("Position")));
+    const int position = turn->position;
     if (voiceRoom()) {
         RoomOperations::call(ops.Play, 0, 0);
         RoomOperations::call(ops.Publish, 0);
@@ -79,23 +89,22 @@ void RoomSpeechHandlers::OnFaYanBegin(const QJsonValue& data)
     }
     if (voiceRoom()) {
         RoomOperations::call(ops.Publish, 0);
-        RoomOperations::call(ops.Play, 1, Loose::asInt(turn.value(QStringLiteral("UserID"))));
+        RoomOperations::call(ops.Play, 1, turn->userId);
     }
     m_room.AddMessage(QStringLiteral("现在轮到") + QString::number(position) + QStringLiteral("号玩家发言！"));
 }
 
 void RoomSpeechHandlers::StartYiYan(const QJsonValue& data)
 {
+    const std::optional<Turn> turn = turnOf(data);
+    if (!turn)
+        return;
     RoomState& state = m_room.state();
-    RoomRecord* room = state.RoomInfo.get();
     RoomControls& c = m_room.controls();
     RoomOperations& ops = m_room.operations();
-    if (!room || !data.isObject())
-        return;
-    const QJsonObject turn = data.toObject();
-    const int position = Loose::asInt(turn.value(QStringLiteral("Position")));
+    const int position = turn->position;
     RoomOperations::call(ops.PlaySound, QStringLiteral("sounds/") + QString::number(position) + QStringLiteral(".mp3"));
-    room->setValue(QStringLiteral("YiYanUser"), position);
+    turn->room.setValue(QStringLiteral("YiYanUser"), position);
     m_room.turn().StartTimer(TIME_YIYAN);
     if (position == state.ownPosition() && position > 0) {
         m_room.AddMessage(QStringLiteral("现在是您的遗言时间，请遗言！"));
@@ -112,6 +121,6 @@ void RoomSpeechHandlers::StartYiYan(const QJsonValue& data)
     else if (c.selectedTab() == 0)
         setInput(false);
     if (voiceRoom())
-        RoomOperations::call(ops.Play, 1, Loose::asInt(turn.value(QStringLiteral("UserID"))));
+        RoomOperations::call(ops.Play, 1, turn->userId);
     m_room.AddMessage(QStringLiteral("现在是[") + QString::number(position) + QStringLiteral("]号玩家的遗言时间！"));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <QJsonValue>
 #include <QObject>
 
+class RoomRecord;
 class roomphone;
 
 // The day's speaking turns and last words: the speaker's mark, the seat's spoken number, the
@@ -18,6 +21,14 @@ public:
     void StartYiYan(const QJsonValue& data);
 
 private:
+    // Who speaks: the seat and the user of a turn's data.
+    struct Turn {
+        RoomRecord& room;
+        int position;
+        int userId;
+    };
+    // The turn a command opens; none without a room or without a data object.
+    std::optional<Turn> turnOf(const QJsonValue& data) const;
     bool voiceRoom() const;
     void setInput(bool enabled);
 

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "app/Alert.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/Level.h"
@@ -51,10 +50,13 @@ constexpr int TileRowHeight = 80;
 
 UserActionPanel_ShuPing::UserActionPanel_ShuPing(QWidget* parent)
     : QWidget(parent)
+    , m_prompts(PanelPrompts::standard())
 {
     UserActionPanelLayout::build(*this);
     UserActionPanelLayout::place(*this);
 }
+
+void UserActionPanel_ShuPing::setPrompts(PanelPrompts prompts) { m_prompts = std::move(prompts); }
 
 void UserActionPanel_ShuPing::OnTimer(Timer* timer) { m_actiontimer = timer; }
 void UserActionPanel_ShuPing::ShowCheng(Timer* timer) { m_jichengtimer = timer; }
@@ -214,7 +216,7 @@ bool UserActionPanel_ShuPing::refuseOut()
 {
     if (Loose::asBool(field(*m_UserInfo, "Alive")) && Loose::asBool(field(m_ActionUser, "Alive")))
         return false;
-    Global::alert(QStringLiteral("出局玩家不能成为操作对象"));
+    m_prompts.alert(QStringLiteral("出局玩家不能成为操作对象"));
     return true;
 }
 
@@ -233,12 +235,12 @@ void UserActionPanel_ShuPing::DoAction(int action)
         if (blank >= 0)
             seat.remove(blank, 1);
         if (seat.isEmpty()) {
-            Global::alert(QStringLiteral("请输入情侣对象座位号！"));
+            m_prompts.alert(QStringLiteral("请输入情侣对象座位号！"));
             return;
         }
         lover = Loose::asInt(seat);
         if (lover == 0) {
-            Global::alert(QStringLiteral("情侣对象错误，不能是0号玩家"));
+            m_prompts.alert(QStringLiteral("情侣对象错误，不能是0号玩家"));
             return;
         }
     }
@@ -319,8 +321,8 @@ void UserActionPanel_ShuPing::askAboutPlayer(const QString& question, const QStr
     if (!id)
         return;
     QPointer<UserActionPanel_ShuPing> self(this);
-    Alert::show(question, QStringLiteral("提示"), Alert::alertYesOrNo, nullptr, [self, id, method, back](const AlertEvent& event) {
-        if (event.type != Alert::YES)
+    m_prompts.ask(question, QStringLiteral("提示"), [self, id, method, back](bool yes) {
+        if (!yes)
             return;
         Global::GetService(
             method,
@@ -341,11 +343,11 @@ void UserActionPanel_ShuPing::ApplyFriend()
 void UserActionPanel_ShuPing::ApplyFriendBack(const QString& reply)
 {
     if (reply == QLatin1String("isfriend"))
-        Global::alert(QStringLiteral("他(她）已经是你的好友啦，无需重复加入"));
+        m_prompts.alert(QStringLiteral("他(她）已经是你的好友啦，无需重复加入"));
     else if (reply == QLatin1String("hadapply"))
-        Global::alert(QStringLiteral("你已经提交过好友申请了，无需重复提交，请等待对方应答！"));
+        m_prompts.alert(QStringLiteral("你已经提交过好友申请了，无需重复提交，请等待对方应答！"));
     else if (reply == QLatin1String("ok"))
-        Global::alert(QStringLiteral("好友请求发送成功，请等待对方应答！"));
+        m_prompts.alert(QStringLiteral("好友请求发送成功，请等待对方应答！"));
 }
 
 void UserActionPanel_ShuPing::ToHeiMingDan()
@@ -357,9 +359,9 @@ void UserActionPanel_ShuPing::ToHeiMingDan()
 void UserActionPanel_ShuPing::ToHeiMingDanBack(const QString& reply)
 {
     if (reply == QLatin1String("had")) {
-        Global::alert(QStringLiteral("他(她）已经在里的黑名单里，无需重复加入"));
+        m_prompts.alert(QStringLiteral("他(她）已经在里的黑名单里，无需重复加入"));
     } else if (reply == QLatin1String("ok")) {
-        Global::alert(QStringLiteral("成功加入将对方拉入黑名单！"));
+        m_prompts.alert(QStringLiteral("成功加入将对方拉入黑名单！"));
         Global::GetService(QStringLiteral("ClientUser.GetHeiMingDan"), &UserActionPanel_ShuPing::GetHeiMingDanBack,
                            {GlobalObject::ukParameter()});
     }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/Timer.h"
+#include "seats/PanelPrompts.h"
 
 class MyLabel;
 class QLabel;
@@ -47,6 +48,8 @@ public:
     // Called by the room screen. `arg` holds UserInfo (null for an empty seat), RoomInfo,
     // Position, ActionUser and UserMessages.
     void Show(const QJsonObject& arg);
+    // The boxes the panel's refusals and questions open in (the application's until then).
+    void setPrompts(PanelPrompts prompts);
     void Hide();
     void OnTimer(Timer* timer);
     void ShowCheng(Timer* timer);
@@ -175,6 +178,7 @@ private:
     bool ownSeat() const;
     int targetUserId() const;
 
+    PanelPrompts m_prompts;
     std::optional<QJsonObject> m_UserInfo;
     QJsonObject m_RoomInfo;
     int m_Position = 0;

@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "app/MyLabel.h"
+#include "app/RoleNames.h"
+#include "app/SidePanelColumn.h"
 #include "app/Size.h"
 #include "platform/Loose.h"
 #include "skins/SkinRadioButton.h"
@@ -14,36 +16,37 @@ namespace {
 
 struct Role {
     const char* id; // empty for the five roles every room has
-    const char* label;
     int code;
 };
 
 // In tile order. The thief (11) is never marked; 0 stands for "no role".
 const Role roles[] = {
-    {"", "狼人", 1},
-    {"", "先知", 2},
-    {"rbshouhu", "守护", 3},
-    {"", "女巫", 4},
-    {"", "村民", 5},
-    {"rbcunzhang", "村长", 6},
-    {"rbaishen", "爱神", 7},
-    {"rblieren", "猎人", 8},
-    {"rbbaichi", "白痴", 9},
-    {"rbhunxueer", "混血儿", 10},
-    {"rbchuidizhe", "吹笛者", 12},
-    {"rbgaoseng", "高僧", 13},
-    {"rbqingchi", "情痴", 14},
-    {"rbmengzhongren", "梦中人", 15},
-    {"rbbaiyanlang", "白眼狼", 16},
-    {"rbpuren", "仆人", 21},
-    {"rbtianshi", "天使", 30},
-    {"rbxiong", "熊", 31},
-    {"rbxiannv", "仙女", 32},
-    {"rbzhoushen", "咒神", 33},
-    {"rbyehaizi", "野孩子", 34},
-    {"rbdayelang", "大野狼", 35},
-    {"", "无身份", 0},
+    {"", 1},
+    {"", 2},
+    {"rbshouhu", 3},
+    {"", 4},
+    {"", 5},
+    {"rbcunzhang", 6},
+    {"rbaishen", 7},
+    {"rblieren", 8},
+    {"rbbaichi", 9},
+    {"rbhunxueer", 10},
+    {"rbchuidizhe", 12},
+    {"rbgaoseng", 13},
+    {"rbqingchi", 14},
+    {"rbmengzhongren", 15},
+    {"rbbaiyanlang", 16},
+    {"rbpuren", 21},
+    {"rbtianshi", 30},
+    {"rbxiong", 31},
+    {"rbxiannv", 32},
+    {"rbzhoushen", 33},
+    {"rbyehaizi", 34},
+    {"rbdayelang", 35},
+    {"", 0},
 };
+
+QString label(int code) { return code == 0 ? QStringLiteral("无身份") : RoleNames::name(code); }
 
 // The further roles each room version offers; any other version offers none.
 QList<int> versionRoles(const QString& version)
@@ -71,22 +74,16 @@ biaoJi::biaoJi(QWidget* parent)
 {
     setObjectName(QStringLiteral("combiaoji"));
     groups->setObjectName(QStringLiteral("groups"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Size::GetHeight(20));
-    txttitle = new MyLabel(this);
-    txttitle->setObjectName(QStringLiteral("txttitle"));
-    txttitle->setColor(0xFFFFFF);
-    txttitle->setFontSize(Size::GetHeight(24));
+    const auto [column, title] = SidePanelColumn::build(this);
+    txttitle = title;
     txttitle->setFixedWidth(Size::GetWidth(400));
-    column->addWidget(txttitle);
 
     auto* tile = new QWidget(this);
     tile->setObjectName(QStringLiteral("roletile"));
     auto* tiles = new TileLayout(Size::GetHeight(40), Size::GetHeight(40), tile);
     QHash<QString, SkinRadioButton*> byId;
     for (const Role& role : roles) {
-        auto* button = new SkinRadioButton(QStringLiteral("radiobutton"), QString::fromUtf8(role.label), tile);
+        auto* button = new SkinRadioButton(QStringLiteral("radiobutton"), label(role.code), tile);
         button->setMinimumHeight(Size::GetHeight(50));
         groups->addButton(button, role.code);
         tiles->addWidget(button);

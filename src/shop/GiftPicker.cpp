@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
+#include "app/SidePanelColumn.h"
 #include "app/Size.h"
 #include "app/User.h"
 #include "platform/Loose.h"
@@ -48,16 +49,10 @@ GiftPicker::GiftPicker(const QString& titleTail, const QString& method, const QS
     , m_titleTail(titleTail)
     , m_method(method)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Size::GetHeight(20));
-    txttitle = new MyLabel(this);
-    txttitle->setObjectName(QStringLiteral("txttitle"));
-    txttitle->setColor(0xFFFFFF);
-    txttitle->setFontSize(Size::GetHeight(24));
+    const auto [column, title] = SidePanelColumn::build(this);
+    txttitle = title;
     // Seat numbers of one or two digits: the title takes the page's width, not its first text's.
     txttitle->setMinimumWidth(Size::GetWidth(400));
-    column->addWidget(txttitle);
     // The rows are built from whole records below, so the list's own columns are never read.
     listcom = new ShopList(QStringLiteral("ID"), {}, [](const QStringList&) { return QString(); }, this);
     listcom->setObjectName(QStringLiteral("listcom"));

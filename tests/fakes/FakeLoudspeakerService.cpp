@@ -4,11 +4,7 @@
 
 namespace {
 const QString App = QStringLiteral("dalabaserver");
-
-AmfValue argAt(const AmfList& args, size_t i)
-{
-    return i < args.size() ? args[i] : AmfValue();
-}
+constexpr auto argAt = &FakeRtmpServer::argAt;
 } // namespace
 
 FakeLoudspeakerService::FakeLoudspeakerService(FakeRtmpServer* server)
@@ -39,16 +35,7 @@ FakeLoudspeakerService::FakeLoudspeakerService(FakeRtmpServer* server)
     connect(server, &FakeRtmpServer::callReceived, this, &FakeLoudspeakerService::onCall);
 }
 
-QList<int> FakeLoudspeakerService::everyone() const
-{
-    QList<int> ids;
-    for (int id : m_server->sessions()) {
-        const FakeRtmpServer::Session* s = m_server->session(id);
-        if (s && s->accepted && s->app == App)
-            ids << id;
-    }
-    return ids;
-}
+QList<int> FakeLoudspeakerService::everyone() const { return m_server->acceptedSessions(App); }
 
 QList<int> FakeLoudspeakerService::sessionsOf(int userId) const
 {

@@ -49,6 +49,20 @@ const FakeRtmpServer::Session* FakeRtmpServer::session(int id) const
     return it == m_sessions.constEnd() ? nullptr : &it.value();
 }
 
+QList<int> FakeRtmpServer::acceptedSessions(const QString& app) const
+{
+    QList<int> ids;
+    for (const Session& s : m_sessions)
+        if (s.accepted && s.app == app)
+            ids << s.id;
+    return ids;
+}
+
+AmfValue FakeRtmpServer::argAt(const AmfList& args, size_t i)
+{
+    return i < args.size() ? args[i] : AmfValue();
+}
+
 void FakeRtmpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {

@@ -80,6 +80,10 @@ public:
 
     QList<int> sessions() const { return m_sessions.keys(); }
     const Session* session(int id) const;
+    // The sessions connected to `app` whose connect was accepted: whom a service talks to.
+    QList<int> acceptedSessions(const QString& app) const;
+    // Argument `i` of a call or a connect; undefined past the end, as a client may send fewer.
+    static AmfValue argAt(const AmfList& args, size_t i);
     // The last session that connected (0 when none).
     int lastSession() const { return m_last; }
     int acceptedCount() const { return m_acceptedCount; }

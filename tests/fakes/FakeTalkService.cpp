@@ -5,11 +5,7 @@
 namespace {
 const QString Chat = QStringLiteral("chatserver");
 const QString Guide = QStringLiteral("zhidaoserver");
-
-AmfValue argAt(const AmfList& args, size_t i)
-{
-    return i < args.size() ? args[i] : AmfValue();
-}
+constexpr auto argAt = &FakeRtmpServer::argAt;
 } // namespace
 
 FakeTalkService::FakeTalkService(FakeRtmpServer* server)
@@ -34,7 +30,7 @@ FakeTalkService::FakeTalkService(FakeRtmpServer* server)
     server->setAppCallHandler(Chat, "GHPost", [this](int from, const AmfList& args) {
         const int code = m_postResults.value(Chat, 0);
         if (code == 0)
-            for (int id : sessionsOf(Chat))
+            for (int id : m_server->acceptedSessions(Chat))
                 if (m_rooms.value(id) == 1 && memberOf(id).guild == memberOf(from).guild)
                     m_server->callClient(id, "onGHPost", {lineOf(Chat, from, argAt(args, 0))});
         return std::optional<AmfValue>(AmfValue::integer(code));
@@ -51,7 +47,7 @@ void FakeTalkService::install(const QString& app)
     m_server->setAppCallHandler(app, "Post", [this, app](int from, const AmfList& args) {
         const int code = m_postResults.value(app, 0);
         if (code == 0)
-            for (int id : sessionsOf(app))
+            for (int id : m_server->acceptedSessions(app))
                 if (m_rooms.value(id) == 0)
                     m_server->callClient(id, "onposting", {lineOf(app, from, argAt(args, 0))});
         return std::optional<AmfValue>(AmfValue::integer(code));
@@ -81,17 +77,6 @@ FakeTalkService::Member FakeTalkService::memberOf(int session) const
         if (const std::optional<Member> known = m_directory(key))
             return *known;
     return Member{key, 0, QString()};
-}
-
-QList<int> FakeTalkService::sessionsOf(const QString& app) const
-{
-    QList<int> ids;
-    for (int id : m_server->sessions()) {
-        const FakeRtmpServer::Session* s = m_server->session(id);
-        if (s && s->accepted && s->app == app)
-            ids << id;
-    }
-    return ids;
 }
 
 AmfValue FakeTalkService::lineOf(const QString& app, int from, const AmfValue& post) const

@@ -42,7 +42,6 @@ public:
 private:
     void install(const QString& app);
     Member memberOf(int session) const;
-    QList<int> sessionsOf(const QString& app) const;
     AmfValue lineOf(const QString& app, int from, const AmfValue& post) const;
 
     FakeRtmpServer* m_server;

@@ -11,6 +11,7 @@
 #include "app/GlobalObject.h"
 #include "app/Size.h"
 #include "app/User.h"
+#include "lobby/mianban.h"
 #include "platform/Browser.h"
 #include "platform/UrlLoader.h"
 
@@ -18,6 +19,15 @@ LobbyFirstView::LobbyFirstView(QWidget* window)
     : roomScreen(new QWidget(window))
 {
     roomScreen->hide();
+}
+
+mianban* LobbyFirstView::addSystemPanel(QWidget& window)
+{
+    auto* systemPanel = new mianban(this, &window);
+    systemPanel->setGeometry(0, 0, 640, 960);
+    systemPanel->hide();
+    panel = systemPanel;
+    return systemPanel;
 }
 
 void LobbyFirstView::showRoom(const std::shared_ptr<RoomRecord>& r)

@@ -11,11 +11,15 @@
 #include "app/FirstView.h"
 
 class AlertShow;
+class mianban;
 
 // A first view that records what the lobby and the panel ask of it.
 class LobbyFirstView : public FirstView {
 public:
     explicit LobbyFirstView(QWidget* window);
+
+    // Makes the system panel this view opens, over the whole of `window` and closed.
+    mianban* addSystemPanel(QWidget& window);
 
     QStringList calls;
     std::shared_ptr<RoomRecord> room;

@@ -52,10 +52,7 @@ private slots:
     {
         m_env = std::make_unique<LobbyBackends>();
         m_main = std::make_unique<LobbyFirstView>(&m_env->window);
-        m_panel = new mianban(m_main.get(), &m_env->window);
-        m_panel->setGeometry(0, 0, 640, 960);
-        m_panel->hide();
-        m_main->panel = m_panel;
+        m_panel = m_main->addSystemPanel(m_env->window);
         m_env->window.show();
     }
     void cleanup()

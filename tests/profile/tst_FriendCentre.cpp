@@ -112,10 +112,7 @@ private slots:
         m_lobby = new homephone(m_main.get(), &m_env->window);
         m_lobby->setGeometry(0, 0, 640, 960);
         m_main->home = m_lobby;
-        m_panel = new mianban(m_main.get(), &m_env->window);
-        m_panel->setGeometry(0, 0, 640, 960);
-        m_panel->hide();
-        m_main->panel = m_panel;
+        m_panel = m_main->addSystemPanel(m_env->window);
         m_env->window.show();
     }
     void cleanup()

@@ -74,6 +74,29 @@ private slots:
         t.clock->advance(20000);
         QVERIFY(!offered(*t.room, panel->lbnickname));
     }
+
+    // The panel's refusals and questions open in the table's own boxes, where the screen's
+    // prompts record them, and the panel stays open on the player.
+    void panelBoxesAreTheTables()
+    {
+        Table t;
+        QVERIFY(sitDown(t, twelve(5, false), 2, RoomCodes::STATE_FAYAN));
+        t.deliver("VOTEBEGIN", QJsonValue());
+        UserActionPanel_ShuPing* panel = t.c().userpanel;
+        tapTile(t, 5);
+        QVERIFY(offered(*t.room, panel->btnVote));
+        QTest::mouseClick(panel->btnVote, Qt::LeftButton, {}, panel->btnVote->rect().center());
+        QCOMPARE(t.prompts.alerts, QStringList{"出局玩家不能成为操作对象"});
+        QVERIFY(offered(*t.room, panel->lbnickname));
+
+        t.prompts.answer = false;
+        QVERIFY(offered(*t.room, panel->friendButton));
+        QTest::mouseClick(panel->friendButton, Qt::LeftButton, {}, panel->friendButton->rect().center());
+        QCOMPARE(t.prompts.questions, QStringList{"确定要发送好友申请吗？"});
+        QCOMPARE(t.prompts.titles, QStringList{"提示"});
+        QCOMPARE(t.prompts.alerts.size(), 1);
+        QVERIFY(!t.sent().contains("VOTE"));
+    }
 };
 
 QTEST_MAIN(tst_PlayerPanelAtTable)

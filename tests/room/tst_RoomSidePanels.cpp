@@ -174,6 +174,22 @@ private slots:
         savePng(*t.room, "biaoji-" + version);
     }
 
+    // Every role the picker knows, in tile order, with the name a player reads on it; the thief
+    // is never marked and "no role" comes last.
+    void markPickerNamesEveryRole()
+    {
+        Table t;
+        QVERIFY(sitDown(t, twelve(5), 1, RoomCodes::STATE_FAYAN, {{"RoomVersion", "40"}}));
+        biaoJi* picker = t.c().combiaoji;
+        QStringList labels;
+        for (QAbstractButton* choice : picker->groups->buttons())
+            labels << QString::number(picker->groups->id(choice)) + QLatin1Char(' ') + choice->text();
+        QCOMPARE(labels, (QStringList{"1 狼人", "2 先知", "3 守护", "4 女巫", "5 村民", "6 村长", "7 爱神", "8 猎人",
+                                      "9 白痴", "10 混血儿", "12 吹笛者", "13 高僧", "14 情痴", "15 梦中人",
+                                      "16 白眼狼", "21 仆人", "30 天使", "31 熊", "32 仙女", "33 咒神", "34 野孩子",
+                                      "35 大野狼", "0 无身份"}));
+    }
+
     void markPickerTapMarksTheSeatAndCloses()
     {
         Table t;

@@ -349,6 +349,7 @@ private slots:
         }
         QCOMPARE(m_calls, QStringList());
         QCOMPARE(alerts(), QStringList{"出局玩家不能成为操作对象"});
+        save(*m_window, QStringLiteral("player-panel-refusal-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
         tap(openBoxes().first()->alertOk());
         QVERIFY(reachable(panel().lbnickname));
     }

@@ -4,11 +4,8 @@
 #include "FakeLoudspeakerService.h"
 #include "FakeRtmpServer.h"
 #include "FakeTalkService.h"
-#include "app/Alert.h"
-#include "app/AppConfig.h"
-#include "app/Global.h"
+#include "FirstViewFixture.h"
 #include "app/GlobalObject.h"
-#include "app/Size.h"
 #include "app/User.h"
 #include "channels/ChannelLog.h"
 #include "channels/ChatServerClass.h"
@@ -19,28 +16,17 @@
 #include "channels/zhidao.h"
 #include "lobby/mianban.h"
 #include "skins/SkinButton.h"
-#include "platform/Device.h"
 #include "platform/ManualClock.h"
 #include "platform/NetConnection.h"
-#include "shell/main.h"
 
 // The real-time channels as the first view drives them across sign-ins and sign-outs, against
 // the fake RTMP service.
-class tst_ChannelsAcrossSignIn : public QObject {
+class tst_ChannelsAcrossSignIn : public FirstViewFixture {
     Q_OBJECT
 private slots:
     void init()
     {
-        m_data = std::make_unique<QTemporaryDir>();
-        AppConfig config;
-        config.dataDir = m_data->path();
-        config.webHost = "127.0.0.1:9";  // nothing answers: requests fail quietly
-        config.downloadHost = "127.0.0.1:9";
-        AppConfig::setCurrent(config);
-        Size::setClient(640, 960);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(640, 960);
-        Alert::setHost(m_window.get());
+        openWindow();
         m_alerts.clear();
         GlobalObject::setLoudspeakerFactory([this](QObject* parent) {
             auto* dlb = new DaLaBaServerClass(parent);
@@ -54,23 +40,15 @@ private slots:
         new FakeLoudspeakerService(m_server.get());
         new FakeTalkService(m_server.get());
         m_clock = std::make_unique<ManualClock>();
-        m_view = new views::main(&m_device, m_window.get());
-        m_view->setGeometry(m_window->rect());
-        m_window->show();
-        m_view->show();
-        m_view->view1_creationCompleteHandler();  // the sign-in screen signs out once
+        startView();
     }
     void cleanup()
     {
-        m_view = nullptr;
-        m_window.reset();
+        // The view and its channels go first, while the service they talk to still listens.
+        closeWindow();
         m_server.reset();
         m_clock.reset();
-        Alert::setHost(nullptr);
-        Global::tearDown();
         GlobalObject::setLoudspeakerFactory(nullptr);
-        GlobalObject::tearDown();
-        Size::clear();
     }
 
     // A drop while signed in is retried every 5 seconds, although the sign-in screen closed the
@@ -246,12 +224,8 @@ private:
         m_view->LoginSuccess();
     }
 
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<QWidget> m_window;
     std::unique_ptr<FakeRtmpServer> m_server;
     std::unique_ptr<ManualClock> m_clock;
-    Device m_device;
-    views::main* m_view = nullptr;
     QStringList m_alerts;
 };
 

@@ -1,50 +1,24 @@
 // needs: keyring
 #include <QtTest>
 
-#include "app/Alert.h"
+#include "FirstViewFixture.h"
 #include "app/AlertShow.h"
-#include "app/AppConfig.h"
-#include "app/Global.h"
-#include "app/GlobalObject.h"
-#include "app/Size.h"
-#include "shell/main.h"
 #include "channels/MessageTicker.h"
 #include "lobby/homephone.h"
 #include "lobby/mianban.h"
 #include "login/login.h"
 #include "login/reg.h"
-#include "platform/Device.h"
 #include "platform/ManualClock.h"
 #include "platform/SharedObject.h"
 #include "room/roomphone.h"
 #include "skins/SkinButton.h"
 
 // The first view's own rules: what start-up stores, and what the back key does on each screen.
-class tst_FirstView : public QObject {
+class tst_FirstView : public FirstViewFixture {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_data = std::make_unique<QTemporaryDir>();
-        AppConfig config;
-        config.dataDir = m_data->path();
-        config.webHost = "127.0.0.1:9"; // nothing answers: requests fail quietly
-        config.downloadHost = "127.0.0.1:9";
-        AppConfig::setCurrent(config);
-        Size::setClient(640, 960);
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(640, 960);
-        Alert::setHost(m_window.get());
-    }
-    void cleanup()
-    {
-        m_view = nullptr;
-        m_window.reset();
-        Alert::setHost(nullptr);
-        Global::tearDown();
-        GlobalObject::tearDown();
-        Size::clear();
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void freshStartRefusesTheTickerAndShowsSignIn()
     {
@@ -112,11 +86,7 @@ private slots:
 private:
     void start()
     {
-        m_view = new views::main(&m_device, m_window.get());
-        m_view->setGeometry(m_window->rect());
-        m_window->show();
-        m_view->show();
-        m_view->view1_creationCompleteHandler();
+        startView();
         m_quitCode = -1;
         m_device.setExitHandler([this](int code) { m_quitCode = code; });
     }
@@ -129,10 +99,6 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<QTemporaryDir> m_data;
-    std::unique_ptr<QWidget> m_window;
-    Device m_device;
-    views::main* m_view = nullptr;
     int m_quitCode = -1;
 };
 

@@ -65,6 +65,21 @@ int sent(const LobbyBackends& env, const QByteArray& method)
     return int(env.requests(method).size());
 }
 
+QStringList sentQueries(const LobbyBackends& env, const QByteArray& method)
+{
+    QStringList lines;
+    for (const QByteArray& line : env.requests(method))
+        lines << QString::fromLatin1(line.mid(line.indexOf("&method=")));
+    return lines;
+}
+
+void place(QWidget* page, LobbyBackends& env)
+{
+    page->setGeometry(20, 100, 600, 800);
+    page->hide();
+    env.window.show();
+}
+
 void save(QWidget& widget, const QString& name)
 {
     const QDir dir(QDir::temp().filePath(QStringLiteral("quorvel-shop")));

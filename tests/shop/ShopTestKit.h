@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class AlertShow;
 class QWidget;
@@ -27,6 +28,11 @@ void settle(LobbyBackends& env);
 
 // Requests of `method` that reached the web service.
 int sent(const LobbyBackends& env, const QByteArray& method);
+// Those requests from their "&method=" on: what they asked for, without host and path.
+QStringList sentQueries(const LobbyBackends& env, const QByteArray& method);
+
+// Puts a page of the shop closed where the tests look at it, and shows the window.
+void place(QWidget* page, LobbyBackends& env);
 
 // Saves what the widget shows as <temp>/quorvel-shop/<name>.png.
 void save(QWidget& widget, const QString& name);

@@ -40,13 +40,7 @@ private:
         QTest::keyClicks(m_page->txtCount, count);
         QCOMPARE(m_page->txtCount->text(), count);
     }
-    QStringList purchases() const
-    {
-        QStringList lines;
-        for (const QByteArray& line : m_env->requests("ClientDaoJu.BuyDaoJuByCount"))
-            lines << QString::fromLatin1(line.mid(line.indexOf("&method=")));
-        return lines;
-    }
+    QStringList purchases() const { return sentQueries(*m_env, "ClientDaoJu.BuyDaoJuByCount"); }
 
 private slots:
     void init()
@@ -66,9 +60,7 @@ private slots:
         user->setMemory("2");
         GlobalObject::setCTK("2027-01-01");
         m_page = new daoju(&m_env->window);
-        m_page->setGeometry(20, 100, 600, 800);
-        m_page->hide();
-        m_env->window.show();
+        place(m_page, *m_env);
     }
     void cleanup()
     {

@@ -52,9 +52,7 @@ private slots:
         GlobalObject::LoginUser()->setGold("1500");
         m_clock = std::make_unique<ManualClock>();
         m_page = new choujiang(&m_env->window);
-        m_page->setGeometry(20, 100, 600, 800);
-        m_page->hide();
-        m_env->window.show();
+        place(m_page, *m_env);
         m_page->Show();
     }
     void cleanup()

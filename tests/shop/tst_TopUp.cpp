@@ -25,13 +25,7 @@ private:
         QWidget& w = m_env->window;
         return w.childAt(widget->mapTo(&w, widget->rect().center()));
     }
-    QStringList vipPurchases() const
-    {
-        QStringList lines;
-        for (const QByteArray& line : m_env->requests("ClientPay.BuyVIP"))
-            lines << QString::fromLatin1(line.mid(line.indexOf("&method=")));
-        return lines;
-    }
+    QStringList vipPurchases() const { return sentQueries(*m_env, "ClientPay.BuyVIP"); }
     void openVip()
     {
         m_page->Show();
@@ -49,9 +43,7 @@ private slots:
         m_env->web.setReply("ClientUser.GetLoginUserInfo_New", "nouser");
         GlobalObject::LoginUser()->setID(345);
         m_page = new chongzhi(&m_env->window);
-        m_page->setGeometry(20, 100, 600, 800);
-        m_page->hide();
-        m_env->window.show();
+        place(m_page, *m_env);
     }
     void cleanup()
     {
