@@ -177,7 +177,26 @@ void TextLabel::elideToField()
 
 QString TextLabel::shownText() const
 {
+    settle();
     return m_field ? m_field->toPlainText() : QString();
+}
+
+bool TextLabel::isTruncated() const
+{
+    settle();
+    return m_truncated;
+}
+
+QSize TextLabel::textFieldSize() const
+{
+    settle();
+    return m_fieldSize;
+}
+
+void TextLabel::settle() const
+{
+    if (m_waiting)
+        const_cast<TextLabel*>(this)->UpdateShow();
 }
 
 QFont TextLabel::currentFont() const
@@ -236,6 +255,7 @@ void TextLabel::UpdateShow()
 {
     if (!m_attached)
         return;
+    m_waiting = false;
     if (m_text.isEmpty() && m_htmlText.isEmpty()) {
         if (m_field)
             m_field->setPlainText(QString());
@@ -281,6 +301,7 @@ void TextLabel::UpdateShow()
 QSize TextLabel::sizeHint() const
 {
     const_cast<TextLabel*>(this)->ensurePolished();
+    settle();
     if (width() > 0 && height() > 0)
         return m_fit.isValid() && !m_fit.isEmpty() ? m_fit : size();
     return textFitSize();
@@ -291,9 +312,14 @@ bool TextLabel::event(QEvent* event)
     if (event->type() == QEvent::Polish && !m_attached) {
         const bool result = QWidget::event(event);
         m_attached = true;
-        UpdateShow();
+        if (isVisibleTo(window()))
+            UpdateShow();
+        else
+            m_waiting = true;
         return result;
     }
+    if (event->type() == QEvent::Show)
+        settle();
     if (event->type() == QEvent::Resize && m_attached && !m_fieldSize.isEmpty()) {
         // A layout that resizes the label resizes its text box too.
         m_fieldSize.setWidth(width());

@@ -40,12 +40,12 @@ public:
     bool elide() const { return m_elide; }
     void setElide(bool elide);
     // Whether the text shows shortened.
-    bool isTruncated() const { return m_truncated; }
+    bool isTruncated() const;
 
     // What the label shows, as plain text (the HTML text without its markup when it has one).
     QString shownText() const;
     // The box the text is laid out in, in the label's coordinates.
-    QSize textFieldSize() const { return m_fieldSize; }
+    QSize textFieldSize() const;
     // The size the label would fit itself to with its current text and settings.
     QSize textFitSize() const;
 
@@ -61,6 +61,7 @@ protected:
 
 private:
     void UpdateShow();
+    void settle() const;
     QTextDocument* field() const;
     QFont currentFont() const;
     void fillField();
@@ -81,6 +82,9 @@ private:
     // Settings wait until the label is first polished (shown or measured), so they may be given
     // in any order and the first fit sees them all.
     bool m_attached = false;
+    // A label polished on a hidden screen lays its text out only once it is shown, measured or
+    // given something new: every screen is built and polished at start, most of them hidden.
+    bool m_waiting = false;
     mutable std::unique_ptr<QTextDocument> m_field;
     QSize m_fieldSize;
     QSize m_fit;
