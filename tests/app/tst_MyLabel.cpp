@@ -118,6 +118,41 @@ private slots:
         QCOMPARE(label->height(), std::max(40, qCeil(QFontMetricsF(labelFont(40)).height())));
     }
 
+    // Every screen is built and polished at start, most of them hidden: a label there lays its
+    // text out only once shown, measured or changed, and then fits as one on a shown screen.
+    void labelOnHiddenScreenFitsWhenNeeded_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("screen shown") << "show";
+        QTest::newRow("measured") << "measure";
+        QTest::newRow("changed") << "change";
+    }
+    void labelOnHiddenScreenFitsWhenNeeded()
+    {
+        QFETCH(QString, trigger);
+        auto* shown = new MyLabel(m_window.get());
+        auto* screen = new QWidget(m_window.get());
+        screen->hide();
+        auto* late = new MyLabel(screen);
+        for (MyLabel* label : {shown, late}) {
+            label->setFontSize(30);
+            label->setText(QStringLiteral("房间123"));
+        }
+        shown->show();
+        screen->ensurePolished();
+        QCOMPARE(late->size(), QSize(0, 0));
+
+        if (trigger == QLatin1String("show"))
+            screen->show();
+        else if (trigger == QLatin1String("measure"))
+            QCOMPARE(late->sizeHint(), shown->size());
+        else
+            late->setColor(0xFF0000);
+        QCOMPARE(late->size(), shown->size());
+        QCOMPARE(late->textFieldSize(), shown->textFieldSize());
+        QCOMPARE(late->shownText(), QStringLiteral("房间123"));
+    }
+
     void givenWidthIsKept()
     {
         auto* label = new MyLabel(m_window.get());
