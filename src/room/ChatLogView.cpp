@@ -25,14 +25,18 @@ qint64 nowMs()
 
 ChatLogView::ChatLogView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_catchUp(new QTimer(this))
     , m_frame(new QTimer(this))
 {
     m_frame->setSingleShot(true);
     connect(m_frame, &QTimer::timeout, this, [this] {
         m_lastFrameMs = nowMs();
+        m_arrivedThisFrame = 0;
         updateScrollRange();
         viewport()->update();
     });
+    m_catchUp->setSingleShot(true);
+    connect(m_catchUp, &QTimer::timeout, this, &ChatLogView::catchUp);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -113,6 +117,11 @@ std::unique_ptr<ChatLineDocument> ChatLogView::parse(const QString& html) const
 void ChatLogView::measure(Line& line, Laid* into)
 {
     ++m_measured;
+    const int before = line.height;
+    if (line.waiting) {
+        line.waiting = false;
+        --m_waiting;
+    }
     if (line.rich) {
         QTextLayout* layout = &m_scratch;
         if (into) {
@@ -120,6 +129,8 @@ void ChatLogView::measure(Line& line, Laid* into)
             layout = into->layout.get();
         }
         line.height = line.rich->layout(*layout, font(), layoutWidth()) + m_leading;
+        m_lastHeight = line.height;
+        m_contentHeight += line.height - before;
         qreal natural = 0;
         for (int i = 0; i < layout->lineCount(); ++i)
             natural = std::max(natural, layout->lineAt(i).naturalTextWidth());
@@ -129,6 +140,7 @@ void ChatLogView::measure(Line& line, Laid* into)
     }
     std::unique_ptr<ChatLineDocument> doc = parse(line.html);
     line.height = static_cast<int>(std::ceil(doc->size().height())) + m_leading;
+    m_contentHeight += line.height - before;
     line.refused = doc->refusedResources();
     // A document's wrapping is its own business: it is laid out again for any new width.
     line.wrapped = true;
@@ -139,15 +151,22 @@ void ChatLogView::measure(Line& line, Laid* into)
 ChatLogView::Laid& ChatLogView::laid(Line& line)
 {
     auto cached = m_laid.find(line.id);
-    if (cached != m_laid.end())
+    if (cached != m_laid.end() && !line.waiting)
         return cached->second;
     Laid& laid = m_laid[line.id];
+    if (line.waiting) {
+        // Its first measuring at this size and width: the one layout serves for drawing too.
+        measure(line, &laid);
+        return laid;
+    }
     // Drawing never moves a line nor counts as measuring it: the height stays the one the
     // scroll range was built from.
     const int height = line.height;
+    const int content = m_contentHeight;
     const quint64 measured = m_measured;
     measure(line, &laid);
     line.height = height;
+    m_contentHeight = content;
     m_measured = measured;
     return laid;
 }
@@ -174,19 +193,85 @@ void ChatLogView::prepend(const QString& html)
     line.rich = ChatLine::read(filtered);
     if (!line.rich)
         line.html = filtered;
-    measure(line, &m_laid[line.id]);
-    m_contentHeight += line.height;
     m_lines.push_front(std::move(line));
-    // A log out of sight is never painted: keep only the newest lines' layouts then.
-    if (m_laid.size() > 4 * KeptLayouts) {
-        QSet<quint64> newest;
-        for (size_t i = 0; i < KeptLayouts && i < m_lines.size(); ++i)
-            newest.insert(m_lines[i].id);
-        trimLaid(newest);
+    Line& added = m_lines.front();
+    m_arrived = true;
+    // In a burst most lines are pushed out of sight before they are ever drawn: those wait, and
+    // count with the height of the line before them meanwhile. A line that needs a document is
+    // rare and is measured at once.
+    if (++m_arrivedThisFrame > MeasuredAtOncePerFrame && added.rich && m_lastHeight > 0) {
+        added.height = m_lastHeight;
+        m_contentHeight += added.height;
+        wait(added);
+    } else {
+        // Measured in the one scratch layout: the lines a paint shows are laid out for drawing then.
+        measure(added, nullptr);
     }
     // The newest line stands on top: show the top.
     verticalScrollBar()->setValue(0);
     showNewLines();
+}
+
+ChatLogView::Line* ChatLogView::lineOf(quint64 id)
+{
+    // Ids count up as lines arrive and the newest stands in front, so a line's place follows
+    // from its id.
+    const quint64 newest = m_nextId - 1;
+    if (m_lines.empty() || id > newest || newest - id >= m_lines.size())
+        return nullptr;
+    return &m_lines[newest - id];
+}
+
+void ChatLogView::wait(Line& line)
+{
+    if (line.waiting)
+        return;
+    line.waiting = true;
+    ++m_waiting;
+    m_toMeasure.push_back(line.id);
+    if (!m_catchUp->isActive())
+        m_catchUp->start(FrameMs);
+}
+
+bool ChatLogView::measureWaiting(qint64 budgetUs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool changed = false;
+    while (!m_toMeasure.empty() && (budgetUs < 0 || clock.nsecsElapsed() < budgetUs * 1000)) {
+        Line* line = lineOf(m_toMeasure.back());
+        m_toMeasure.pop_back();
+        if (!line || !line->waiting)
+            continue;
+        const int before = line->height;
+        measure(*line, nullptr);
+        changed = changed || line->height != before;
+    }
+    return changed;
+}
+
+void ChatLogView::catchUp()
+{
+    if (measureWaiting(CatchUpUs))
+        showNewLines();
+    // While lines keep arriving the reader has the turns: measure again a frame later.
+    if (!m_toMeasure.empty())
+        m_catchUp->start(m_arrived ? FrameMs : 0);
+    m_arrived = false;
+}
+
+int ChatLogView::contentHeight()
+{
+    if (measureWaiting(-1))
+        updateScrollRange();
+    return m_contentHeight;
+}
+
+quint64 ChatLogView::measurements()
+{
+    if (measureWaiting(-1))
+        updateScrollRange();
+    return m_measured;
 }
 
 void ChatLogView::showNewLines()
@@ -200,6 +285,9 @@ void ChatLogView::clearLines()
 {
     m_lines.clear();
     m_laid.clear();
+    m_toMeasure.clear();
+    m_waiting = 0;
+    m_catchUp->stop();
     m_contentHeight = 0;
     updateScrollRange();
     viewport()->update();
@@ -210,11 +298,11 @@ void ChatLogView::relayout(bool all)
     m_laid.clear();
     m_width = layoutWidth();
     const qreal available = m_width - 2 * ChatLine::Margin;
-    m_contentHeight = 0;
-    for (Line& line : m_lines) {
-        if (all || line.wrapped || line.natural > available)
-            measure(line, nullptr);
-        m_contentHeight += line.height;
+    // Oldest first, so that the newest are measured first; the lines keep their heights until
+    // then.
+    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
+        if (all || it->wrapped || it->natural > available)
+            wait(*it);
     }
     updateScrollRange();
     viewport()->update();
@@ -242,12 +330,14 @@ void ChatLogView::paintEvent(QPaintEvent*)
     context.palette.setColor(QPalette::Text, m_color);
     const int bottom = viewport()->height();
     int y = -verticalScrollBar()->value();
+    const int content = m_contentHeight;
     QSet<quint64> shown;
     for (Line& line : m_lines) {
         if (y >= bottom)
             break;
         if (y + line.height > 0) {
             shown.insert(line.id);
+            // A waiting line is measured here, and may grow or shrink before it is drawn.
             Laid& drawn = laid(line);
             if (drawn.layout) {
                 p.setPen(m_color);
@@ -263,6 +353,8 @@ void ChatLogView::paintEvent(QPaintEvent*)
         y += line.height;
     }
     trimLaid(shown);
+    if (m_contentHeight != content)
+        updateScrollRange();
 }
 
 void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)
