@@ -107,11 +107,11 @@ void RoomConnection::readSlice()
             break;
         }
         RoomFrameCodec::Result result = m_codec.next();
-        if (result.status == RoomFrameCodec::Status::NeedMore && m_socket && m_socket->bytesAvailable() > 0) {
-            // A bounded read: the buffer never holds much more than the frames of one slice.
-            m_codec.append(m_socket->read(ReadChunk));
+        // A bounded read, straight into the reader's buffer: it never holds much more than the
+        // frames of one slice.
+        if (result.status == RoomFrameCodec::Status::NeedMore && m_socket && m_socket->bytesAvailable() > 0 &&
+            m_codec.appendFrom(*m_socket, ReadChunk) > 0)
             continue;
-        }
         if (result.status == RoomFrameCodec::Status::NeedMore) {
             if (m_pendingClose)
                 report(*m_pendingClose);
