@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/ChatLineDocument.h"
+#include "room/ChatLogScrollBar.h"
 #include "room/RoomLog.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
@@ -38,6 +39,7 @@ ChatLogView::ChatLogView(QWidget* parent)
     m_catchUp->setSingleShot(true);
     connect(m_catchUp, &QTimer::timeout, this, &ChatLogView::catchUp);
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new ChatLogScrollBar(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
@@ -252,12 +254,16 @@ bool ChatLogView::measureWaiting(qint64 budgetUs)
 
 void ChatLogView::catchUp()
 {
+    // While lines keep arriving the reader has the turns: look again a frame later.
+    if (m_arrived) {
+        m_arrived = false;
+        m_catchUp->start(FrameMs);
+        return;
+    }
     if (measureWaiting(CatchUpUs))
         showNewLines();
-    // While lines keep arriving the reader has the turns: measure again a frame later.
     if (!m_toMeasure.empty())
-        m_catchUp->start(m_arrived ? FrameMs : 0);
-    m_arrived = false;
+        m_catchUp->start(0);
 }
 
 int ChatLogView::contentHeight()
