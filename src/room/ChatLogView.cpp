@@ -32,7 +32,12 @@ ChatLogView::ChatLogView(QWidget* parent)
     m_frame->setSingleShot(true);
     connect(m_frame, &QTimer::timeout, this, [this] {
         m_lastFrameMs = nowMs();
+        m_inBurst = m_arrivedThisFrame > MeasuredAtOncePerFrame;
         m_arrivedThisFrame = 0;
+        // The lines to show are laid out now, in a turn of their own, so that the paint that
+        // follows only draws them.
+        if (viewport()->isVisible())
+            layOutShown({});
         updateScrollRange();
         viewport()->update();
     });
@@ -128,6 +133,8 @@ void ChatLogView::measure(Line& line, Laid* into)
         QTextLayout* layout = &m_scratch;
         if (into) {
             into->layout = std::make_unique<QTextLayout>();
+            // Kept for drawing: keep its shaped glyphs too, or every paint shapes the text again.
+            into->layout->setCacheEnabled(true);
             layout = into->layout.get();
         }
         line.height = line.rich->layout(*layout, font(), layoutWidth()) + m_leading;
@@ -198,10 +205,15 @@ void ChatLogView::prepend(const QString& html)
     m_lines.push_front(std::move(line));
     Line& added = m_lines.front();
     m_arrived = true;
+    // A burst lasts while every frame brings more lines than a reader could follow.
+    if (nowMs() - m_lastFrameMs > 2 * FrameMs)
+        m_inBurst = false;
     // In a burst most lines are pushed out of sight before they are ever drawn: those wait, and
     // count with the height of the line before them meanwhile. A line that needs a document is
     // rare and is measured at once.
-    if (++m_arrivedThisFrame > MeasuredAtOncePerFrame && added.rich && m_lastHeight > 0) {
+    ++m_arrivedThisFrame;
+    const bool burst = m_inBurst || m_arrivedThisFrame > MeasuredAtOncePerFrame;
+    if (burst && added.rich && m_lastHeight > 0) {
         added.height = m_lastHeight;
         m_contentHeight += added.height;
         wait(added);
@@ -329,11 +341,8 @@ void ChatLogView::resizeEvent(QResizeEvent* event)
         updateScrollRange();
 }
 
-void ChatLogView::paintEvent(QPaintEvent*)
+void ChatLogView::layOutShown(const std::function<void(Line&, Laid&, int)>& draw)
 {
-    QPainter p(viewport());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, m_color);
     const int bottom = viewport()->height();
     int y = -verticalScrollBar()->value();
     const int content = m_contentHeight;
@@ -344,23 +353,34 @@ void ChatLogView::paintEvent(QPaintEvent*)
         if (y + line.height > 0) {
             shown.insert(line.id);
             // A waiting line is measured here, and may grow or shrink before it is drawn.
-            Laid& drawn = laid(line);
-            if (drawn.layout) {
-                p.setPen(m_color);
-                drawn.layout->draw(&p, QPointF(ChatLine::Margin, y + ChatLine::Margin));
-            } else {
-                p.save();
-                p.translate(0, y);
-                context.clip = QRectF(0, 0, viewport()->width(), line.height);
-                drawn.document->documentLayout()->draw(&p, context);
-                p.restore();
-            }
+            Laid& laidOut = laid(line);
+            if (draw)
+                draw(line, laidOut, y);
         }
         y += line.height;
     }
     trimLaid(shown);
     if (m_contentHeight != content)
         updateScrollRange();
+}
+
+void ChatLogView::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, m_color);
+    layOutShown([&](Line& line, Laid& drawn, int y) {
+        if (drawn.layout) {
+            p.setPen(m_color);
+            drawn.layout->draw(&p, QPointF(ChatLine::Margin, y + ChatLine::Margin));
+            return;
+        }
+        p.save();
+        p.translate(0, y);
+        context.clip = QRectF(0, 0, viewport()->width(), line.height);
+        drawn.document->documentLayout()->draw(&p, context);
+        p.restore();
+    });
 }
 
 void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)

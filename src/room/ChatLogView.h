@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <optional>
@@ -97,6 +98,9 @@ private:
     QFont font() const;
     int layoutWidth() const;
     void trimLaid(const QSet<quint64>& shown);
+    // Lays out the lines in sight (measuring those still waiting), hands each to `draw` (if any)
+    // with its top, and lets go of the layouts of lines no longer in sight.
+    void layOutShown(const std::function<void(Line&, Laid&, int)>& draw);
     // All lines again (a new text size or leading), or only those a new width can change.
     void relayout(bool all);
     void updateScrollRange();
@@ -131,6 +135,8 @@ private:
     // Lines that arrived since the last frame, and since the last turn of measuring.
     int m_arrivedThisFrame = 0;
     bool m_arrived = false;
+    // The last frame brought more lines than are measured at once.
+    bool m_inBurst = false;
     static constexpr int MeasuredAtOncePerFrame = 16;
     static constexpr qint64 CatchUpUs = 1000;
     QTimer* m_catchUp;
