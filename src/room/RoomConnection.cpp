@@ -26,6 +26,9 @@ void RoomConnection::open(const QString& host, quint16 port)
     dropSocket();
     m_codec.clear();
     m_socket = new QTcpSocket(this);
+    // The socket takes from the system only what a few slices need: unbounded, it would copy a
+    // whole burst into fresh memory at once, in one long turn of the event loop.
+    m_socket->setReadBufferSize(ReadChunk);
     connect(m_socket, &QTcpSocket::connected, this, &RoomConnection::connectedToServer);
     connect(m_socket, &QTcpSocket::readyRead, this, &RoomConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &RoomConnection::onDisconnected);
