@@ -34,12 +34,20 @@ ChatLogView::ChatLogView(QWidget* parent)
         m_lastFrameMs = nowMs();
         m_inBurst = m_arrivedThisFrame > MeasuredAtOncePerFrame;
         m_arrivedThisFrame = 0;
-        // The lines to show are laid out now, in a turn of their own, so that the paint that
-        // follows only draws them.
-        if (viewport()->isVisible())
-            layOutShown({});
-        updateScrollRange();
-        viewport()->update();
+        if (!m_inBurst) {
+            updateScrollRange();
+            viewport()->update();
+            return;
+        }
+        // In a burst the scroll bar and the lines take turns, a frame each, so that no turn of
+        // the event loop paints both next to a slice of the reader. A last frame after the burst
+        // shows both.
+        m_rangeTurn = !m_rangeTurn;
+        if (m_rangeTurn)
+            updateScrollRange();
+        else
+            viewport()->update();
+        m_frame->start(FrameMs);
     });
     m_catchUp->setSingleShot(true);
     connect(m_catchUp, &QTimer::timeout, this, &ChatLogView::catchUp);

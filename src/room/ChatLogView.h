@@ -137,6 +137,8 @@ private:
     bool m_arrived = false;
     // The last frame brought more lines than are measured at once.
     bool m_inBurst = false;
+    // Whether the last frame of a burst updated the scroll range (rather than the lines).
+    bool m_rangeTurn = false;
     static constexpr int MeasuredAtOncePerFrame = 16;
     static constexpr qint64 CatchUpUs = 1000;
     QTimer* m_catchUp;

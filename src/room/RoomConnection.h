@@ -33,7 +33,7 @@ public:
     // A slice may share its turn of the loop with a repaint of the table, so it stays well under
     // a millisecond on a usual machine.
     static constexpr qint64 SliceUs = 1000;
-    static constexpr int FramesPerSlice = 64;
+    static constexpr int FramesPerSlice = 32;
     static constexpr qint64 ReadChunk = 64 * 1024;
 
     explicit RoomConnection(QObject* parent = nullptr);
