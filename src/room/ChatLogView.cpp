@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/ChatLineDocument.h"
+#include "room/ChatLogScrollBar.h"
 #include "room/RoomLog.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
@@ -25,15 +26,33 @@ qint64 nowMs()
 
 ChatLogView::ChatLogView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_catchUp(new QTimer(this))
     , m_frame(new QTimer(this))
 {
     m_frame->setSingleShot(true);
     connect(m_frame, &QTimer::timeout, this, [this] {
         m_lastFrameMs = nowMs();
-        updateScrollRange();
-        viewport()->update();
+        m_inBurst = m_arrivedThisFrame > MeasuredAtOncePerFrame;
+        m_arrivedThisFrame = 0;
+        if (!m_inBurst) {
+            updateScrollRange();
+            viewport()->update();
+            return;
+        }
+        // In a burst the scroll bar and the lines take turns, a frame each, so that no turn of
+        // the event loop paints both next to a slice of the reader. A last frame after the burst
+        // shows both.
+        m_rangeTurn = !m_rangeTurn;
+        if (m_rangeTurn)
+            updateScrollRange();
+        else
+            viewport()->update();
+        m_frame->start(FrameMs);
     });
+    m_catchUp->setSingleShot(true);
+    connect(m_catchUp, &QTimer::timeout, this, &ChatLogView::catchUp);
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new ChatLogScrollBar(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
@@ -113,13 +132,22 @@ std::unique_ptr<ChatLineDocument> ChatLogView::parse(const QString& html) const
 void ChatLogView::measure(Line& line, Laid* into)
 {
     ++m_measured;
+    const int before = line.height;
+    if (line.waiting) {
+        line.waiting = false;
+        --m_waiting;
+    }
     if (line.rich) {
         QTextLayout* layout = &m_scratch;
         if (into) {
             into->layout = std::make_unique<QTextLayout>();
+            // Kept for drawing: keep its shaped glyphs too, or every paint shapes the text again.
+            into->layout->setCacheEnabled(true);
             layout = into->layout.get();
         }
         line.height = line.rich->layout(*layout, font(), layoutWidth()) + m_leading;
+        m_lastHeight = line.height;
+        m_contentHeight += line.height - before;
         qreal natural = 0;
         for (int i = 0; i < layout->lineCount(); ++i)
             natural = std::max(natural, layout->lineAt(i).naturalTextWidth());
@@ -129,6 +157,7 @@ void ChatLogView::measure(Line& line, Laid* into)
     }
     std::unique_ptr<ChatLineDocument> doc = parse(line.html);
     line.height = static_cast<int>(std::ceil(doc->size().height())) + m_leading;
+    m_contentHeight += line.height - before;
     line.refused = doc->refusedResources();
     // A document's wrapping is its own business: it is laid out again for any new width.
     line.wrapped = true;
@@ -139,15 +168,22 @@ void ChatLogView::measure(Line& line, Laid* into)
 ChatLogView::Laid& ChatLogView::laid(Line& line)
 {
     auto cached = m_laid.find(line.id);
-    if (cached != m_laid.end())
+    if (cached != m_laid.end() && !line.waiting)
         return cached->second;
     Laid& laid = m_laid[line.id];
+    if (line.waiting) {
+        // Its first measuring at this size and width: the one layout serves for drawing too.
+        measure(line, &laid);
+        return laid;
+    }
     // Drawing never moves a line nor counts as measuring it: the height stays the one the
     // scroll range was built from.
     const int height = line.height;
+    const int content = m_contentHeight;
     const quint64 measured = m_measured;
     measure(line, &laid);
     line.height = height;
+    m_contentHeight = content;
     m_measured = measured;
     return laid;
 }
@@ -174,19 +210,94 @@ void ChatLogView::prepend(const QString& html)
     line.rich = ChatLine::read(filtered);
     if (!line.rich)
         line.html = filtered;
-    measure(line, &m_laid[line.id]);
-    m_contentHeight += line.height;
     m_lines.push_front(std::move(line));
-    // A log out of sight is never painted: keep only the newest lines' layouts then.
-    if (m_laid.size() > 4 * KeptLayouts) {
-        QSet<quint64> newest;
-        for (size_t i = 0; i < KeptLayouts && i < m_lines.size(); ++i)
-            newest.insert(m_lines[i].id);
-        trimLaid(newest);
+    Line& added = m_lines.front();
+    m_arrived = true;
+    // A burst lasts while every frame brings more lines than a reader could follow.
+    if (nowMs() - m_lastFrameMs > 2 * FrameMs)
+        m_inBurst = false;
+    // In a burst most lines are pushed out of sight before they are ever drawn: those wait, and
+    // count with the height of the line before them meanwhile. A line that needs a document is
+    // rare and is measured at once.
+    ++m_arrivedThisFrame;
+    const bool burst = m_inBurst || m_arrivedThisFrame > MeasuredAtOncePerFrame;
+    if (burst && added.rich && m_lastHeight > 0) {
+        added.height = m_lastHeight;
+        m_contentHeight += added.height;
+        wait(added);
+    } else {
+        // Measured in the one scratch layout: the lines a paint shows are laid out for drawing then.
+        measure(added, nullptr);
     }
     // The newest line stands on top: show the top.
     verticalScrollBar()->setValue(0);
     showNewLines();
+}
+
+ChatLogView::Line* ChatLogView::lineOf(quint64 id)
+{
+    // Ids count up as lines arrive and the newest stands in front, so a line's place follows
+    // from its id.
+    const quint64 newest = m_nextId - 1;
+    if (m_lines.empty() || id > newest || newest - id >= m_lines.size())
+        return nullptr;
+    return &m_lines[newest - id];
+}
+
+void ChatLogView::wait(Line& line)
+{
+    if (line.waiting)
+        return;
+    line.waiting = true;
+    ++m_waiting;
+    m_toMeasure.push_back(line.id);
+    if (!m_catchUp->isActive())
+        m_catchUp->start(FrameMs);
+}
+
+bool ChatLogView::measureWaiting(qint64 budgetUs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bool changed = false;
+    while (!m_toMeasure.empty() && (budgetUs < 0 || clock.nsecsElapsed() < budgetUs * 1000)) {
+        Line* line = lineOf(m_toMeasure.back());
+        m_toMeasure.pop_back();
+        if (!line || !line->waiting)
+            continue;
+        const int before = line->height;
+        measure(*line, nullptr);
+        changed = changed || line->height != before;
+    }
+    return changed;
+}
+
+void ChatLogView::catchUp()
+{
+    // While lines keep arriving the reader has the turns: look again a frame later.
+    if (m_arrived) {
+        m_arrived = false;
+        m_catchUp->start(FrameMs);
+        return;
+    }
+    if (measureWaiting(CatchUpUs))
+        showNewLines();
+    if (!m_toMeasure.empty())
+        m_catchUp->start(0);
+}
+
+int ChatLogView::contentHeight()
+{
+    if (measureWaiting(-1))
+        updateScrollRange();
+    return m_contentHeight;
+}
+
+quint64 ChatLogView::measurements()
+{
+    if (measureWaiting(-1))
+        updateScrollRange();
+    return m_measured;
 }
 
 void ChatLogView::showNewLines()
@@ -200,6 +311,9 @@ void ChatLogView::clearLines()
 {
     m_lines.clear();
     m_laid.clear();
+    m_toMeasure.clear();
+    m_waiting = 0;
+    m_catchUp->stop();
     m_contentHeight = 0;
     updateScrollRange();
     viewport()->update();
@@ -210,11 +324,11 @@ void ChatLogView::relayout(bool all)
     m_laid.clear();
     m_width = layoutWidth();
     const qreal available = m_width - 2 * ChatLine::Margin;
-    m_contentHeight = 0;
-    for (Line& line : m_lines) {
-        if (all || line.wrapped || line.natural > available)
-            measure(line, nullptr);
-        m_contentHeight += line.height;
+    // Oldest first, so that the newest are measured first; the lines keep their heights until
+    // then.
+    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
+        if (all || it->wrapped || it->natural > available)
+            wait(*it);
     }
     updateScrollRange();
     viewport()->update();
@@ -235,34 +349,46 @@ void ChatLogView::resizeEvent(QResizeEvent* event)
         updateScrollRange();
 }
 
-void ChatLogView::paintEvent(QPaintEvent*)
+void ChatLogView::layOutShown(const std::function<void(Line&, Laid&, int)>& draw)
 {
-    QPainter p(viewport());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, m_color);
     const int bottom = viewport()->height();
     int y = -verticalScrollBar()->value();
+    const int content = m_contentHeight;
     QSet<quint64> shown;
     for (Line& line : m_lines) {
         if (y >= bottom)
             break;
         if (y + line.height > 0) {
             shown.insert(line.id);
-            Laid& drawn = laid(line);
-            if (drawn.layout) {
-                p.setPen(m_color);
-                drawn.layout->draw(&p, QPointF(ChatLine::Margin, y + ChatLine::Margin));
-            } else {
-                p.save();
-                p.translate(0, y);
-                context.clip = QRectF(0, 0, viewport()->width(), line.height);
-                drawn.document->documentLayout()->draw(&p, context);
-                p.restore();
-            }
+            // A waiting line is measured here, and may grow or shrink before it is drawn.
+            Laid& laidOut = laid(line);
+            if (draw)
+                draw(line, laidOut, y);
         }
         y += line.height;
     }
     trimLaid(shown);
+    if (m_contentHeight != content)
+        updateScrollRange();
+}
+
+void ChatLogView::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, m_color);
+    layOutShown([&](Line& line, Laid& drawn, int y) {
+        if (drawn.layout) {
+            p.setPen(m_color);
+            drawn.layout->draw(&p, QPointF(ChatLine::Margin, y + ChatLine::Margin));
+            return;
+        }
+        p.save();
+        p.translate(0, y);
+        context.clip = QRectF(0, 0, viewport()->width(), line.height);
+        drawn.document->documentLayout()->draw(&p, context);
+        p.restore();
+    });
 }
 
 void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)

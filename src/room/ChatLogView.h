@@ -1,10 +1,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <QAbstractScrollArea>
 #include <QSet>
@@ -23,6 +25,12 @@ class RoomLog;
 // recently shown lines are kept, so a long log costs its text and not a layout per line. The rare
 // line whose markup needs a whole document (paragraphs) is laid out as one (ChatLineDocument);
 // lines show no links and load nothing.
+//
+// Lines are measured at once while they come at a reading pace. In a burst (many lines within one
+// frame), and after a change of size or width, the lines out of sight wait: until measured, a line
+// counts with the height of its kind (the last one measured, or its old height) in the scroll
+// range, and they are measured newest first, a millisecond at a time, in the turns that the
+// reader leaves free. A line is always measured before it is drawn.
 class ChatLogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -44,11 +52,14 @@ public:
     QString plainText() const;
     // Resources the shown lines asked for; none is ever loaded.
     int refusedResources() const;
-    // The height of all lines together.
-    int contentHeight() const { return m_contentHeight; }
+    // The height of all lines together, every line measured (those waiting are measured now).
+    int contentHeight();
     // How many times a line has been measured (laid out for its height), for checking that the
-    // logs are not laid out again for nothing. Laying out a shown line to draw it is not counted.
-    quint64 measurements() const { return m_measured; }
+    // logs are not laid out again for nothing; the lines waiting are measured first. Laying out a
+    // shown line to draw it is not counted.
+    quint64 measurements();
+    // How many lines wait to be measured.
+    int waitingLines() const { return m_waiting; }
 
 signals:
     void doubleClicked();
@@ -68,6 +79,8 @@ private:
         // line that did not wrap keeps its height at any width it still fits.
         qreal natural = 0;
         bool wrapped = false;
+        // Not measured at the current size and width: `height` is a stand-in until it is.
+        bool waiting = false;
         int refused = 0;
     };
     // What a shown line is drawn from.
@@ -85,9 +98,21 @@ private:
     QFont font() const;
     int layoutWidth() const;
     void trimLaid(const QSet<quint64>& shown);
+    // Lays out the lines in sight (measuring those still waiting), hands each to `draw` (if any)
+    // with its top, and lets go of the layouts of lines no longer in sight.
+    void layOutShown(const std::function<void(Line&, Laid&, int)>& draw);
     // All lines again (a new text size or leading), or only those a new width can change.
     void relayout(bool all);
     void updateScrollRange();
+    // The line of an id, if the log still holds it.
+    Line* lineOf(quint64 id);
+    // Leaves the line to be measured later; its present height stands in until then.
+    void wait(Line& line);
+    // Measures waiting lines, newest first, for at most `budgetUs` (all of them for a negative
+    // budget); returns whether any height changed.
+    bool measureWaiting(qint64 budgetUs);
+    // One turn of measuring waiting lines; the next comes a frame later while lines arrive.
+    void catchUp();
     // New lines are shown at most once a frame: a burst of lines arriving between two turns of
     // the event loop does not repaint the table (and its scroll bar) for each.
     void showNewLines();
@@ -95,14 +120,28 @@ private:
     RoomLog* m_log = nullptr;
     std::deque<Line> m_lines;
     quint64 m_nextId = 0;
-    // Layouts of the lines shown lately, by line id; trimmed after painting, so that adding a
-    // line never pays for dropping an old one.
+    // Layouts of the lines shown lately, by line id; trimmed after painting.
     std::unordered_map<quint64, Laid> m_laid;
     static constexpr size_t KeptLayouts = 300;
     QTextLayout m_scratch;
     int m_width = -1;  // the width the lines were laid out for
     quint64 m_measured = 0;
     int m_contentHeight = 0;
+    // Ids of lines left to measure, oldest first (some may have been measured since, or gone).
+    std::vector<quint64> m_toMeasure;
+    int m_waiting = 0;
+    // The height of the last rich line measured: what a new line stands in with in a burst.
+    int m_lastHeight = 0;
+    // Lines that arrived since the last frame, and since the last turn of measuring.
+    int m_arrivedThisFrame = 0;
+    bool m_arrived = false;
+    // The last frame brought more lines than are measured at once.
+    bool m_inBurst = false;
+    // Whether the last frame of a burst updated the scroll range (rather than the lines).
+    bool m_rangeTurn = false;
+    static constexpr int MeasuredAtOncePerFrame = 16;
+    static constexpr qint64 CatchUpUs = 1000;
+    QTimer* m_catchUp;
     QTimer* m_frame;
     qint64 m_lastFrameMs = -FrameMs;
     static constexpr int FrameMs = 16;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 // A filled rectangle with a thin border and optional rounded corners, drawn behind a group of
@@ -18,4 +19,6 @@ private:
     QColor m_stroke;
     int m_weight;
     int m_radius;
+    // The shape as drawn at the present size.
+    QPixmap m_drawn;
 };

@@ -152,11 +152,12 @@ void RoomChatHandlers::OnPublicMessage(const QJsonValue& data)
     QJsonObject message = data.toObject();
     const QJsonObject sender = message.value(QStringLiteral("SendUser")).toObject();
     QString text = stripped(message.value(QStringLiteral("MSG")));
-    message.insert(QStringLiteral("MSG"), text);
     RoomState& state = m_room.state();
     const RoomRecord* room = state.RoomInfo.get();
     const int seat = RoomState::position(sender);
     if (room && room->Step() > 0) {
+        // Only the kept copy carries the stripped text; changing the message copies all of it.
+        message.insert(QStringLiteral("MSG"), text);
         const int current = room->Status() == RoomCodes::STATE_FAYAN ? room->FaYanUser() : seat;
         message.insert(QStringLiteral("CurrentFayan"), current);
         if (RoomState::userId(sender) != state.UserID)

@@ -26,6 +26,9 @@ void RoomConnection::open(const QString& host, quint16 port)
     dropSocket();
     m_codec.clear();
     m_socket = new QTcpSocket(this);
+    // The socket takes from the system only what a few slices need: unbounded, it would copy a
+    // whole burst into fresh memory at once, in one long turn of the event loop.
+    m_socket->setReadBufferSize(ReadChunk);
     connect(m_socket, &QTcpSocket::connected, this, &RoomConnection::connectedToServer);
     connect(m_socket, &QTcpSocket::readyRead, this, &RoomConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &RoomConnection::onDisconnected);
@@ -107,11 +110,11 @@ void RoomConnection::readSlice()
             break;
         }
         RoomFrameCodec::Result result = m_codec.next();
-        if (result.status == RoomFrameCodec::Status::NeedMore && m_socket && m_socket->bytesAvailable() > 0) {
-            // A bounded read: the buffer never holds much more than the frames of one slice.
-            m_codec.append(m_socket->read(ReadChunk));
+        // A bounded read, straight into the reader's buffer: it never holds much more than the
+        // frames of one slice.
+        if (result.status == RoomFrameCodec::Status::NeedMore && m_socket && m_socket->bytesAvailable() > 0 &&
+            m_codec.appendFrom(*m_socket, ReadChunk) > 0)
             continue;
-        }
         if (result.status == RoomFrameCodec::Status::NeedMore) {
             if (m_pendingClose)
                 report(*m_pendingClose);

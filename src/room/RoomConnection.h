@@ -16,7 +16,7 @@ class QTimer;
 // once per attempt. Closing from our side is silent: only the server, the network or a stream
 // that cannot be followed produce `closed`.
 //
-// Frames are handed out in arrival order, in slices of a few milliseconds (and at most
+// Frames are handed out in arrival order, in slices of at most a millisecond (and at most
 // `FramesPerSlice` frames) with a turn of the event loop between slices, so that a burst of
 // thousands of frames never freezes the window. A link that the server closes mid-burst hands out
 // the frames that had arrived before it reports `closed`.
@@ -30,8 +30,10 @@ public:
     Q_ENUM(CloseReason)
 
     // The longest a slice of frames keeps the event loop waiting, and the most frames it hands out.
-    static constexpr qint64 SliceUs = 2000;
-    static constexpr int FramesPerSlice = 256;
+    // A slice may share its turn of the loop with a repaint of the table, so it stays well under
+    // a millisecond on a usual machine.
+    static constexpr qint64 SliceUs = 1000;
+    static constexpr int FramesPerSlice = 32;
     static constexpr qint64 ReadChunk = 64 * 1024;
 
     explicit RoomConnection(QObject* parent = nullptr);

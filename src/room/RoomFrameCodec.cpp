@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <QIODevice>
+
 #include "app/Global.h"
 
 std::optional<QByteArray> RoomFrameCodec::encode(const QString& jsonText)
@@ -14,15 +16,13 @@ std::optional<QByteArray> RoomFrameCodec::encode(const QString& jsonText)
     return frame;
 }
 
-std::optional<QByteArray> RoomFrameCodec::inflateBody(const char* body, qsizetype size, qsizetype maxInflated)
+namespace {
+
+// Inflates `size` bytes of `body` with `stream`, which is ready for a new zlib stream.
+std::optional<QByteArray> inflateWith(z_stream& stream, const char* body, qsizetype size, qsizetype maxInflated)
 {
-    if (size < 2)
-        return std::nullopt;
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return std::nullopt;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body));
-    stream.avail_in = static_cast<uInt>(size - 1);
+    stream.avail_in = static_cast<uInt>(size);
     // Room messages inflate to a few times their size; start there and grow within the cap.
     QByteArray out;
     out.resize(qMin<qsizetype>(maxInflated, qMax<qsizetype>(256, size * 4)));
@@ -47,29 +47,69 @@ std::optional<QByteArray> RoomFrameCodec::inflateBody(const char* body, qsizetyp
             break;
         }
     }
-    inflateEnd(&stream);
     if (code != Z_STREAM_END)
         return std::nullopt;
     out.truncate(produced);
     return out;
 }
 
-RoomFrameCodec::RoomFrameCodec(qsizetype maxInflated)
-    : m_maxInflated(maxInflated)
+} // namespace
+
+struct RoomFrameCodec::Inflater {
+    z_stream stream{};
+    bool ready = false;
+    Inflater() { ready = inflateInit(&stream) == Z_OK; }
+    ~Inflater()
+    {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+std::optional<QByteArray> RoomFrameCodec::inflateBody(const char* body, qsizetype size, qsizetype maxInflated)
 {
+    if (size < 2)
+        return std::nullopt;
+    Inflater inflater;
+    if (!inflater.ready)
+        return std::nullopt;
+    return inflateWith(inflater.stream, body, size - 1, maxInflated);
+}
+
+RoomFrameCodec::RoomFrameCodec(qsizetype maxInflated)
+    : m_inflater(std::make_unique<Inflater>())
+    , m_maxInflated(maxInflated)
+{
+}
+
+RoomFrameCodec::~RoomFrameCodec() = default;
+
+void RoomFrameCodec::compact()
+{
+    if (m_pos > 0 && m_pos >= m_buffer.size() / 2) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
 }
 
 void RoomFrameCodec::append(const QByteArray& bytes)
 {
     if (m_broken)
         return;
-    // Drop what was consumed before the buffer grows, so it never holds more than one frame's
-    // worth of old bytes.
-    if (m_pos > 0 && m_pos >= m_buffer.size() / 2) {
-        m_buffer.remove(0, m_pos);
-        m_pos = 0;
-    }
+    compact();
     m_buffer.append(bytes);
+}
+
+qint64 RoomFrameCodec::appendFrom(QIODevice& device, qint64 max)
+{
+    if (m_broken || max <= 0)
+        return 0;
+    compact();
+    const qsizetype had = m_buffer.size();
+    m_buffer.resize(had + max);
+    const qint64 read = device.read(m_buffer.data() + had, max);
+    m_buffer.resize(had + std::max<qint64>(0, read));
+    return std::max<qint64>(0, read);
 }
 
 RoomFrameCodec::Result RoomFrameCodec::next()
@@ -90,10 +130,13 @@ RoomFrameCodec::Result RoomFrameCodec::next()
     }
     if (available < LengthDigits + length)
         return {};
-    std::optional<QByteArray> json = inflateBody(head + LengthDigits, length, m_maxInflated);
+    std::optional<QByteArray> json;
+    if (length >= 2 && m_inflater->ready && inflateReset(&m_inflater->stream) == Z_OK)
+        json = inflateWith(m_inflater->stream, head + LengthDigits, length - 1, m_maxInflated);
     m_pos += LengthDigits + length;
     if (m_pos == m_buffer.size()) {
-        m_buffer.clear();
+        // Emptied, but its room is kept for the next bytes.
+        m_buffer.resize(0);
         m_pos = 0;
     }
     if (!json)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QByteArray>
+
+class QIODevice;
 
 // The room protocol's framing, over bytes only: five ASCII digits of body length, then the body.
 // A body is a zlib stream of UTF-8 JSON followed by one extra byte that the length counts (the
@@ -35,14 +38,26 @@ public:
     };
 
     explicit RoomFrameCodec(qsizetype maxInflated);
+    ~RoomFrameCodec();
+    RoomFrameCodec(const RoomFrameCodec&) = delete;
+    RoomFrameCodec& operator=(const RoomFrameCodec&) = delete;
 
     void append(const QByteArray& bytes);
+    // Reads at most `max` bytes of `device` straight into the buffer; returns how many it read.
+    qint64 appendFrom(QIODevice& device, qint64 max);
     // The next frame, if complete. After BadLength the reader stays broken until `clear`.
     Result next();
     void clear();
     qsizetype buffered() const { return m_buffer.size() - m_pos; }
 
 private:
+    struct Inflater;
+    // Drops what was consumed when the buffer would otherwise grow, so it never holds more than
+    // one frame's worth of old bytes.
+    void compact();
+
+    // One inflate state for every frame, reset between frames rather than built anew.
+    std::unique_ptr<Inflater> m_inflater;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_maxInflated;

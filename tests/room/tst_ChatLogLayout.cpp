@@ -3,6 +3,7 @@
 // lay its lines out again when nothing that shapes them changed.
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "platform/ChatLineDocument.h"
@@ -133,6 +134,55 @@ private slots:
         for (const QString& line : log.log.lines())
             expected += int(std::ceil(document(line, 22, width)->size().height()));
         QCOMPARE(log.view.contentHeight(), expected);
+    }
+
+    // A burst leaves most lines to be measured later; what the log shows and its scroll range end
+    // up as if every line had been measured at once, through new sizes, widths and a clear.
+    void aBurstEndsMeasuredAsIfAtOnce()
+    {
+        Log log;
+        QVERIFY(log.exposed);
+        QScrollBar* bar = log.view.verticalScrollBar();
+        int fontSize = 22;
+        // Short and wrapping lines mixed, so that no line's stand-in height is its own.
+        const auto burst = [&](int from) {
+            for (int i = from; i < from + 60; ++i)
+                log.log.add(i % 3 ? QStringLiteral("%1号说:好").arg(i)
+                                  : QStringLiteral("[玩家%1]:").arg(i) + QString("今晚我是好人 ").repeated(i % 7 + 1));
+        };
+        const auto freshSum = [&] {
+            int sum = 0;
+            for (const QString& line : log.log.lines())
+                sum += int(std::ceil(document(line, fontSize, log.view.viewport()->width())->size().height()));
+            return sum;
+        };
+        // Every line measured, and the scroll range that of the fresh sum.
+        const auto settled = [&] {
+            return QTest::qWaitFor([&] { return log.view.waitingLines() == 0; }, 5000) &&
+                   QTest::qWaitFor(
+                       [&] { return bar->maximum() == std::max(0, freshSum() - log.view.viewport()->height()); }, 5000);
+        };
+
+        burst(0);
+        QVERIFY(log.view.waitingLines() > 0);
+        QVERIFY2(settled(), "a burst");
+        burst(60);
+        QVERIFY(log.view.waitingLines() > 0);
+        // Drawn at once, the lines still waiting stand where measuring puts them.
+        const QImage early = log.view.viewport()->grab().toImage();
+        QVERIFY2(settled(), "a second burst");
+        QCOMPARE(log.view.viewport()->grab().toImage(), early);
+
+        fontSize = 30;
+        log.view.setFontSize(fontSize);
+        QVERIFY2(settled(), "a new text size");
+        log.view.resize(viewWidth - 40, 400);
+        QVERIFY2(settled(), "a new width");
+        log.log.clear();
+        QCOMPARE(bar->maximum(), 0);
+        burst(100);
+        QVERIFY2(settled(), "a clear and a new burst");
+        QCOMPARE(log.view.contentHeight(), freshSum());
     }
 };
 
