@@ -56,8 +56,9 @@ ChatLogView::ChatLogView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
+    // See-through by fill flags, not a style sheet: under the style-sheet style the scroll bar
+    // costs several times as much to paint, and a burst of chat repaints it often.
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QAbstractScrollArea{background:transparent;}"));
 }
 
 ChatLogView::~ChatLogView() = default;
