@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -195,8 +196,41 @@ QSize TextLabel::textFieldSize() const
 
 void TextLabel::settle() const
 {
-    if (m_waiting)
-        const_cast<TextLabel*>(this)->UpdateShow();
+    if (m_waiting) {
+        auto* self = const_cast<TextLabel*>(this);
+        self->m_waiting = false;
+        self->fitAsPolished();
+        self->UpdateShow();
+    }
+}
+
+TextLabel::Look TextLabel::look() const
+{
+    return {m_text, m_htmlText, m_markup, m_fontWeight, m_textAlign, m_color, m_fontSize, m_multiline, m_elide};
+}
+
+void TextLabel::setLook(const Look& look)
+{
+    m_text = look.text;
+    m_htmlText = look.htmlText;
+    m_markup = look.markup;
+    m_fontWeight = look.fontWeight;
+    m_textAlign = look.textAlign;
+    m_color = look.color;
+    m_fontSize = look.fontSize;
+    m_multiline = look.multiline;
+    m_elide = look.elide;
+}
+
+void TextLabel::fitAsPolished()
+{
+    const std::optional<Look> polished = std::exchange(m_polishedLook, std::nullopt);
+    if (!polished || *polished == look())
+        return;
+    const Look now = look();
+    setLook(*polished);
+    UpdateShow();
+    setLook(now);
 }
 
 QFont TextLabel::currentFont() const
@@ -255,7 +289,11 @@ void TextLabel::UpdateShow()
 {
     if (!m_attached)
         return;
-    m_waiting = false;
+    // Still on a hidden screen and never needed: a new setting waits with the rest.
+    if (m_waiting) {
+        m_waiting = false;
+        fitAsPolished();
+    }
     if (m_text.isEmpty() && m_htmlText.isEmpty()) {
         if (m_field)
             m_field->setPlainText(QString());
@@ -312,10 +350,12 @@ bool TextLabel::event(QEvent* event)
     if (event->type() == QEvent::Polish && !m_attached) {
         const bool result = QWidget::event(event);
         m_attached = true;
-        if (isVisibleTo(window()))
+        if (isVisibleTo(window())) {
             UpdateShow();
-        else
+        } else {
             m_waiting = true;
+            m_polishedLook = look();
+        }
         return result;
     }
     if (event->type() == QEvent::Show)

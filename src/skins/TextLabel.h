@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QSize>
 #include <QWidget>
@@ -62,6 +63,18 @@ protected:
 private:
     void UpdateShow();
     void settle() const;
+
+    // Everything a label's text shows with.
+    struct Look {
+        QString text, htmlText, markup, fontWeight, textAlign;
+        quint32 color;
+        int fontSize;
+        bool multiline, elide;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    void setLook(const Look& look);
+    void fitAsPolished();
     QTextDocument* field() const;
     QFont currentFont() const;
     void fillField();
@@ -85,6 +98,9 @@ private:
     // A label polished on a hidden screen lays its text out only once it is shown, measured or
     // given something new: every screen is built and polished at start, most of them hidden.
     bool m_waiting = false;
+    // What such a label had when it was polished: its first fit is made from that, as it would
+    // have been then, and later settings apply to the fitted label.
+    std::optional<Look> m_polishedLook;
     mutable std::unique_ptr<QTextDocument> m_field;
     QSize m_fieldSize;
     QSize m_fit;
