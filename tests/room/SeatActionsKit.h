@@ -34,13 +34,7 @@ inline QJsonArray twelve(int identity, bool viewerAlive = true, bool viewerMale 
 }
 
 // Whether a player looking at the table would find `button` on top at its centre.
-inline bool offered(roomphone& room, QWidget* button)
-{
-    if (button->isHidden() || !button->isVisibleTo(&room))
-        return false;
-    QWidget* top = room.childAt(button->mapTo(&room, button->rect().center()));
-    return top == button || (top && button->isAncestorOf(top));
-}
+inline bool offered(roomphone& room, QWidget* button) { return onTop(room, button); }
 
 // Names of the buttons seat n offers, in the tile's column order.
 inline QStringList offeredOn(Table& t, int n)
