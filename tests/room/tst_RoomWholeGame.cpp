@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(SoundEffect::played().count("sounds/tianhei.mp3"), 2);
         QCOMPARE(SoundEffect::played().last(), QStringLiteral("sounds/end.mp3"));
         // The sent text "我是村民，过" was refused under no card; it went out before "ziwo" held.
-        QVERIFY(t.sent().contains("PUBLICMESSAGE"));
+        QVERIFY(t.sentSoFar().contains("PUBLICMESSAGE"));
     }
 };
 
