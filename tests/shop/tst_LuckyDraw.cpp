@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(m_page->lbgift->text(), QString("5"));
         QCOMPARE(m_page->lbgold->text(), QString("1500"));
         m_env->web.setReply("ClientUser.GetLoginUserInfo_New",
-                            DemoData::userDocument().replace("<Gold>1500</Gold>", "<Gold>88</Gold>"));
+                            DemoData::userDocument("127.0.0.1:9").replace("<Gold>1500</Gold>", "<Gold>88</Gold>"));
         m_env->web.setReply("ClientChouJiang.Start2016", "3");
         draw();
         QTRY_COMPARE(GlobalObject::LoginUser()->Gold(), QString("88"));
