@@ -1,4 +1,3 @@
-// uses: demo rooms
 #include <QLineEdit>
 #include <QtTest>
 
@@ -86,8 +85,8 @@ private slots:
 
     void filterAndEnterAPasswordRoom()
     {
-        DemoRoom demo(3, "888");
-        QVERIFY(demo.start());
+        DemoRoom demo(m_env->lobby.roomNumber(3), "888");
+        QVERIFY2(demo.start(), qPrintable(demo.startError()));
         m_lobby->Show();
         QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 6, 20000);
         LobbyBackends::tap(m_lobby->button("btnsifang"));
@@ -108,10 +107,10 @@ private slots:
     // first, the tapped room's late entry check does nothing.
     void lateEntryCheckAfterQuickJoin()
     {
-        DemoRoom first(1, "");
-        DemoRoom second(2, "");
-        QVERIFY(first.start());
-        QVERIFY(second.start());
+        DemoRoom first(m_env->lobby.roomNumber(1), "");
+        DemoRoom second(m_env->lobby.roomNumber(2), "");
+        QVERIFY2(first.start(), qPrintable(first.startError()));
+        QVERIFY2(second.start(), qPrintable(second.startError()));
         m_env->web.setAnswer("ClientUser.CheckInRoom", [this, &second](const FakeRequest&) {
             // The entry check is slow: meanwhile the player taps quick join and gets in.
             LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
@@ -127,7 +126,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
         QTest::qWait(500);
         QCOMPARE(m_main->calls, QStringList{"showRoom"});
-        QCOMPARE(m_main->room->ID(), QString("2"));
+        QCOMPARE(m_main->room->ID(), QString::number(second.roomId()));
         QVERIFY(m_room->isVisible());
         // The room is still on the second room's link, where all it sent comes before the marker.
         const QStringList sent = RoomTestKit::sentSoFar(*m_room, *second.server());
@@ -138,8 +137,8 @@ private slots:
 
     void quickJoinTakesASeat()
     {
-        DemoRoom demo(2, "");
-        QVERIFY(demo.start());
+        DemoRoom demo(m_env->lobby.roomNumber(2), "");
+        QVERIFY2(demo.start(), qPrintable(demo.startError()));
         m_lobby->show();
         LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
         QTRY_COMPARE_WITH_TIMEOUT(inRoomData(demo), QStringList{"DEMOKEY0001|"}, 20000);

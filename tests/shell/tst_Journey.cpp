@@ -1,4 +1,3 @@
-// uses: demo rooms
 #include <QLineEdit>
 #include <QPainter>
 #include <QtTest>
@@ -32,20 +31,23 @@
 
 namespace {
 
-// The local backend a player meets: the web service with the demo lobby, sign-up and sign-in over
-// a throw-away CA, demo room 1 admitting the backend's accounts, and a fresh data folder.
-struct LocalBackend {
+// The backend a player meets: the web service with the demo lobby, sign-up and sign-in over a
+// throw-away CA, the first demo room admitting the backend's accounts, and a fresh data folder.
+// The demo rooms keep clear of a local backend that runs meanwhile; the channels and the voice
+// go where nothing answers.
+struct JourneyBackend {
     TestCa ca;
     FakeWebService web;
     DemoAccounts accounts;
-    DemoRoom room{1, QString()};
+    const DemoLobby lobby{DemoRoom::freeNumbers(DemoLobby::roomCount), "127.0.0.1:9"};
+    DemoRoom room{lobby.roomNumber(1), QString()};
     QTemporaryDir data;
 
-    LocalBackend()
+    JourneyBackend()
     {
-        DemoLobby::install(web);
+        lobby.install(web);
         DemoRegistration::install(web, accounts);
-        DemoSignIn::install(web, accounts);
+        DemoSignIn::install(web, accounts, "127.0.0.1:9");
         room.setAccounts(&accounts);
     }
     bool startWeb() { return ca.ok() && web.start(ca.certFile(), ca.keyFile()); }
@@ -71,13 +73,12 @@ class tst_Journey : public QObject {
 private slots:
     void signInThenEnterARoom()
     {
-        LocalBackend backend;
+        JourneyBackend backend;
         QVERIFY(backend.startWeb());
         FakeHttpServer download;
         download.setHandler([](const FakeRequest&) { return FakeReply{200, "1.0.0"}; });
         QVERIFY(download.start());
-        if (!backend.room.start())
-            QSKIP("the demo room's port is taken on this machine");
+        QVERIFY2(backend.room.start(), qPrintable(backend.room.startError()));
         backend.configure(download.hostAndPort());
         QCoreApplication::setApplicationVersion("1.0.0");
 
@@ -98,8 +99,8 @@ private slots:
         QTest::qWait(300);
         save(app, "lobby");
 
-        // The first row of the list is demo room 1: open, any level.
-        tapRow(view->lobbyScreen()->roomgroup(), rowOfRoomOne(view));
+        // The first demo room: open, any level.
+        tapRow(view->lobbyScreen()->roomgroup(), rowOfRoom(view, backend.room.roomId()));
         QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->roomview()), 20000);
         QTest::qWait(1000);
         save(app, "room");
@@ -123,10 +124,9 @@ private slots:
     // room 1 and sits down as himself.
     void newPlayerRegistersAndSits()
     {
-        LocalBackend backend;
+        JourneyBackend backend;
         QVERIFY(backend.startWeb());
-        if (!backend.room.start())
-            QSKIP("the demo room's port is taken on this machine");
+        QVERIFY2(backend.room.start(), qPrintable(backend.room.startError()));
         backend.configure("127.0.0.1:9");
 
         Device device;
@@ -158,7 +158,7 @@ private slots:
         tap(signIn->btnLogin());
         QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->homeview()), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!view->lobbyScreen()->rooms().isEmpty(), 20000);
-        tapRow(view->lobbyScreen()->roomgroup(), rowOfRoomOne(view));
+        tapRow(view->lobbyScreen()->roomgroup(), rowOfRoom(view, backend.room.roomId()));
         auto* table = qobject_cast<roomphone*>(view->roomview());
         QTRY_VERIFY_WITH_TIMEOUT(onTop(view, table) && !table->state().roomusers.isEmpty(), 20000);
         QCOMPARE(Loose::asInt(table->state().UserInfo->value("UserID")), 10002);
@@ -194,12 +194,12 @@ private:
         painter.end();
         return window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
     }
-    // The row of demo room 1 in the lobby's list; -1 when it is not listed.
-    static int rowOfRoomOne(views::main* view)
+    // The row of room `id` in the lobby's list; -1 when it is not listed.
+    static int rowOfRoom(views::main* view, int id)
     {
         const auto rooms = view->lobbyScreen()->rooms();
         for (int i = 0; i < rooms.size(); ++i)
-            if (Loose::asText(rooms[i]->value("ID")) == "1")
+            if (Loose::asText(rooms[i]->value("ID")) == QString::number(id))
                 return i;
         return -1;
     }
