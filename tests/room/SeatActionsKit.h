@@ -65,9 +65,6 @@ inline QList<QJsonObject> waitSent(Table& t, const QString& command, int count =
     return matching();
 }
 
-// Lets frames already written reach the server.
-inline void settle() { QTest::qWait(50); }
-
 inline QJsonObject dataObject(const QJsonObject& message)
 {
     return QJsonDocument::fromJson(message.value("data").toString().toUtf8()).object();
