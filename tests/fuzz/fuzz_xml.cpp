@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RoomRowReader::firstRow(text);
     InvitationRoom::roomName(text);
     InvitationRoom::take(text);
-    InvitationRoom::firstRow(text);
     if (GlobalObject::IsUserDocument(text))
         GlobalObject::UpdateUserInfo(text);
     return 0;
