@@ -27,6 +27,15 @@ private:
                              {AmfValue::array(std::vector<AmfValue>(size_t(entries), entry))});
     }
 
+    // Connects `loudspeaker`; its lines from then on land in `texts`.
+    void connectLoudspeaker(DaLaBaServerClass& loudspeaker, QStringList& texts)
+    {
+        loudspeaker.Connect();
+        QTRY_COMPARE(loudspeaker.state, QString("Success"));
+        connect(&loudspeaker, &DaLaBaServerClass::newmessage, this,
+                [&texts](const MessageEvent& e) { texts << e.Message.toMap().value("msg").toString(); });
+    }
+
 private slots:
     void init()
     {
@@ -90,11 +99,10 @@ private slots:
     {
         QFETCH(int, entries);
         DaLaBaServerClass loudspeaker;
-        loudspeaker.Connect();
-        QTRY_COMPARE(loudspeaker.state, QString("Success"));
         QStringList texts;
-        connect(&loudspeaker, &DaLaBaServerClass::newmessage, this,
-                [&](const MessageEvent& e) { texts << e.Message.toMap().value("msg").toString(); });
+        connectLoudspeaker(loudspeaker, texts);
+        if (QTest::currentTestFailed())
+            return;
         pushBanList(100000, entries);
         m_server->callClient(m_server->lastSession(), "onposting",
                              {AmfValue::object({{"user", AmfValue::string("甲")}, {"text", AmfValue::string("next")},
@@ -115,11 +123,10 @@ private slots:
     void loudspeakerListPastTheDecodersBudgetIsNotRead()
     {
         DaLaBaServerClass loudspeaker;
-        loudspeaker.Connect();
-        QTRY_COMPARE(loudspeaker.state, QString("Success"));
         QStringList texts;
-        connect(&loudspeaker, &DaLaBaServerClass::newmessage, this,
-                [&](const MessageEvent& e) { texts << e.Message.toMap().value("msg").toString(); });
+        connectLoudspeaker(loudspeaker, texts);
+        if (QTest::currentTestFailed())
+            return;
         pushBanList(256 * 1024, 24000);
         QTRY_COMPARE_WITH_TIMEOUT(loudspeaker.state, QString("Closed"), 20000);
         QCOMPARE(texts, QStringList{"系统检测到与大喇叭频道断开了，请刷新重连！"});
