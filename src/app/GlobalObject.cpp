@@ -99,21 +99,27 @@ bool GlobalObject::UpdateUserInfo(const QString& text)
     const std::optional<XmlDocument> doc = XmlDocument::parse(text);
     if (!doc)
         return false;
-    UserDocument::read(doc->root());
+    UpdateUserInfo(*doc);
     return true;
 }
 
-bool GlobalObject::IsUserDocument(const QString& text)
+void GlobalObject::UpdateUserInfo(const XmlDocument& document)
 {
-    const std::optional<XmlDocument> doc = XmlDocument::parse(text);
+    UserDocument::read(document.root());
+}
+
+std::optional<XmlDocument> GlobalObject::userDocument(const QString& text)
+{
+    std::optional<XmlDocument> doc = XmlDocument::parse(text);
     if (!doc)
-        return false;
+        return std::nullopt;
     const XmlElement root = doc->root();
-    return !root.firstChildElement(QStringLiteral("UserKey")).isNull()
+    const bool user = !root.firstChildElement(QStringLiteral("UserKey")).isNull()
         && !root.firstChildElement(QStringLiteral("Detail"))
                 .firstChildElement(QStringLiteral("NewDataSet"))
                 .firstChildElement(QStringLiteral("ds"))
                 .isNull();
+    return user ? std::move(doc) : std::nullopt;
 }
 
 void GlobalObject::GetLoginUserInfo()
@@ -124,8 +130,8 @@ void GlobalObject::GetLoginUserInfo()
 
 void GlobalObject::GetLoginUserInfoBack(const QString& reply)
 {
-    if (IsUserDocument(reply))
-        UpdateUserInfo(reply);
+    if (const std::optional<XmlDocument> doc = userDocument(reply))
+        UpdateUserInfo(*doc);
 }
 
 void GlobalObject::setLoudspeakerFactory(LoudspeakerFactory factory)

@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
+
+#include "platform/XmlDocument.h"
 
 class DaLaBaServerClass;
 class PropertyChangeDispatcher;
@@ -49,9 +52,11 @@ public:
     // Reads a user document into the state. A text that is not well-formed XML changes nothing
     // and gives false.
     static bool UpdateUserInfo(const QString& text);
-    // True for a well-formed document with a user key and a user row: the only replies a
-    // refresh may apply.
-    static bool IsUserDocument(const QString& text);
+    // The same for a document already read.
+    static void UpdateUserInfo(const XmlDocument& document);
+    // The reply, read once, when it is a well-formed document with a user key and a user row:
+    // the only replies a sign-in or a refresh may apply; nothing otherwise.
+    static std::optional<XmlDocument> userDocument(const QString& text);
     static void GetLoginUserInfo();
     // Applies a refresh reply; anything but a user document is ignored, so a status word or an
     // error page never blanks the user key. Every refresh path hands its reply here.

@@ -14,9 +14,32 @@ QString textOf(const XmlElement& parent, const char* name)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// The pieces between the commas, at most MaxIds of them; an empty text is one empty piece.
 IdList splitIds(const QString& text)
 {
-    return std::make_shared<QStringList>(text.split(QLatin1Char(',')));
+    auto ids = std::make_shared<QStringList>();
+    for (qsizetype from = 0; ids->size() < UserDocument::MaxIds;) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','), from);
+        ids->append(text.mid(from, comma < 0 ? -1 : comma - from));
+        if (comma < 0)
+            break;
+        from = comma + 1;
+    }
+    return ids;
+}
+
+// The `index`-th piece between vertical bars (0 or 1 here); a null text when there is none.
+QString barPiece(const QString& text, int index)
+{
+    qsizetype from = 0;
+    for (int i = 0; i < index; ++i) {
+        const qsizetype bar = text.indexOf(QLatin1Char('|'), from);
+        if (bar < 0)
+            return QString();
+        from = bar + 1;
+    }
+    const qsizetype bar = text.indexOf(QLatin1Char('|'), from);
+    return text.mid(from, bar < 0 ? -1 : bar - from);
 }
 
 using TextSetter = void (User::*)(const QString&);
@@ -65,9 +88,10 @@ void UserDocument::read(const XmlElement& root)
     user->setFriends(splitIds(textOf(root, "Friends")));
     user->setHeiMingDan(splitIds(textOf(root, "HeiMingDan")));
 
-    const QStringList guild = textOf(root, "GongHui").split(QLatin1Char('|'));
-    user->setGongHui(guild.value(0));
-    user->setWife(guild.size() > 1 ? guild[1] : QString());
+    // Only the first two pieces are read: the guild and the partner.
+    const QString guild = textOf(root, "GongHui");
+    user->setGongHui(barPiece(guild, 0));
+    user->setWife(barPiece(guild, 1));
 
     GlobalObject::setChatServer(textOf(root, "ChatServer"));
     GlobalObject::setDaLaBaServer(textOf(root, "DaLaBaServer"));

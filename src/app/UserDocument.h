@@ -6,5 +6,8 @@ class XmlElement;
 // the user key, the signed-in user's fields, the channel hosts, the address and the pass card.
 class UserDocument {
 public:
+    // A friend list or blacklist holds a few hundred ids; ids past this many are not read.
+    static constexpr int MaxIds = 10000;
+
     static void read(const XmlElement& root);
 };

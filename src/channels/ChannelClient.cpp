@@ -43,6 +43,13 @@ QString ChannelClient::rejectionReason(const AmfValue& info)
     return reason.isUndefined() || reason.isNull() ? QString() : reason.toString();
 }
 
+QString ChannelClient::listLine(const QString& line, qsizetype& left)
+{
+    const QString kept = line.left(left);
+    left -= kept.size();
+    return kept;
+}
+
 void ChannelClient::setServiceCalls(const QStringList& names, Dispatch dispatch)
 {
     m_calls = names;

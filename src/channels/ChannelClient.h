@@ -26,6 +26,10 @@ public:
     };
     using Dispatch = std::function<void(const QString& name, const AmfList& args)>;
 
+    // The most text the lines of one list call (the administrators' ban lists) come to: a real
+    // list is a few thousand short entries, far below it.
+    static constexpr qsizetype MaxListText = 1024 * 1024;
+
     ChannelClient(const QString& path, const Texts& texts, QObject* parent);
 
     // null until the first status, then "Success", "Rejected", "Failed" or "Closed".
@@ -57,6 +61,8 @@ protected:
     void closeByOrder();
     // Sending while down alerts "由于" + the state's sentence + the tail; true when up.
     bool upOrAlert() const;
+    // `line` cut to the `left` characters a list call may still build, which it spends.
+    static QString listLine(const QString& line, qsizetype& left);
     // One status after the common handling: `code` is the status word it set.
     virtual void statusChanged(const QString& word, const AmfValue& info) = 0;
 

@@ -282,11 +282,18 @@ void DaLaBaServerClass::onFengList(const AmfValue& list)
 {
     if (list.type() != AmfValue::Type::Array)
         return;
-    for (const AmfValue& entry : list.items())
+    // Entries may all refer to one long text: the list stops where its lines reach the cap.
+    qsizetype left = MaxListText;
+    for (const AmfValue& entry : list.items()) {
+        if (left == 0)
+            break;
         addLine(SystemUser,
-                   QStringLiteral("类型：") + entry.property("type").toString() + QStringLiteral("UserKey:")
-                       + entry.property("userkey").toString() + QStringLiteral("IP:") + entry.property("ip").toString(),
-                   1, true);
+                listLine(QStringLiteral("类型：") + entry.property("type").toString() + QStringLiteral("UserKey:")
+                             + entry.property("userkey").toString() + QStringLiteral("IP:")
+                             + entry.property("ip").toString(),
+                         left),
+                1, true);
+    }
 }
 
 void DaLaBaServerClass::HadIn()

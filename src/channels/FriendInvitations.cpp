@@ -6,6 +6,7 @@
 #include "app/FirstView.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
+#include "app/RoomColumns.h"
 #include "app/UserSettings.h"
 #include "app/User.h"
 #include "channels/DaLaBaServerClass.h"
@@ -98,7 +99,7 @@ void FriendInvitations::enterFetchedRoom(const QString& reply, const QString& pa
     if (!client)
         return;
     const DaLaBaServerClass::Hooks& hooks = m_channel->hooks();
-    std::optional<QJsonObject> row = InvitationRoom::firstRow(reply);
+    std::optional<QJsonObject> row = RoomColumns::firstRow(reply);
     if (!row || !hooks.enterRoom) {
         client->showLobby();
         return;

@@ -1,24 +1,14 @@
 #include "channels/InvitationRoom.h"
 
+#include "app/RoomColumns.h"
 #include "platform/Loose.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlElement.h"
 
-namespace {
-
-const char* const RoomFields[] = {"ID",       "RoomVersion", "RoomName",   "InSLevel",   "InBLevel", "MaxUser",
-                                  "ServerName", "ServerIP",  "RoomIndex",  "RoomServer", "RtID",     "OnlineCount",
-                                  "Step",     "Password",    "DueTime",    "RtTypeName", "BetBeiShu", "Bet",
-                                  "BetLimit", "Protect",     "FMSServer",  "AudioType",  "MasterID", "MasterName",
-                                  "CreateID", "price",       "Hide"};
-
-} // namespace
-
 QString InvitationRoom::write(const QJsonObject& room)
 {
     QString xml = QStringLiteral("<ds>");
-    for (const char* field : RoomFields) {
-        const QString name = QString::fromLatin1(field);
+    for (const QString& name : RoomColumns::written()) {
         const QJsonValue value = room.value(name);
         const QString text = value.isUndefined() ? QStringLiteral("undefined") : Loose::asText(value);
         xml += QLatin1Char('<') + name + QLatin1Char('>') + text.toHtmlEscaped() + QStringLiteral("</") + name
@@ -55,18 +45,4 @@ std::optional<InvitationRoom::Taken> InvitationRoom::take(const QString& xml)
         return std::nullopt;
     taken.password = ds.firstChildElement(QStringLiteral("Password")).text();
     return taken;
-}
-
-std::optional<QJsonObject> InvitationRoom::firstRow(const QString& reply)
-{
-    const std::optional<XmlDocument> doc = XmlDocument::parse(reply);
-    if (!doc)
-        return std::nullopt;
-    const XmlElement row = doc->firstElementByTagName(QStringLiteral("ds"));
-    if (row.isNull())
-        return std::nullopt;
-    QJsonObject columns;
-    for (XmlElement e = row.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        columns.insert(e.tagName(), e.text());
-    return columns;
 }

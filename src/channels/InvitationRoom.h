@@ -29,8 +29,6 @@ public:
     static QString roomName(const QString& xml);
     // The room number (an integer, else nothing) and the password.
     static std::optional<Taken> take(const QString& xml);
-    // The first `ds` row of a web-service reply, each child as a text column.
-    static std::optional<QJsonObject> firstRow(const QString& reply);
 
 private:
     static std::optional<XmlDocument> parse(const QString& xml);

@@ -93,8 +93,13 @@ void TalkChannelClient::OnFengListResult(const AmfValue& list)
 {
     if (list.type() != AmfValue::Type::Array)
         return;
-    for (const AmfValue& entry : list.items())
-        addOwnLine(QStringLiteral("封号："), entry.toString());
+    // Entries may all refer to one long text: the list stops where its lines reach the cap.
+    qsizetype left = MaxListText;
+    for (const AmfValue& entry : list.items()) {
+        if (left == 0)
+            break;
+        addOwnLine(QStringLiteral("封号："), listLine(entry.toString(), left));
+    }
 }
 
 void TalkChannelClient::onclose(int code)

@@ -188,7 +188,8 @@ void homephone::BindRooms(const QString& data)
     if (!data.isEmpty()) {
         bool ok = false;
         const QList<std::shared_ptr<RoomRecord>> rows = RoomRowReader::lobbyRows(data, &ok);
-        // Broken markup stops here: the list and the loading veil stay as they are.
+        // Broken markup, or a reply past the reader's limits (more rows than any lobby lists),
+        // stops here: the list and the loading veil stay as they are.
         if (!ok)
             return;
         m_rooms->setRooms(rows);

@@ -254,11 +254,13 @@ void login::OnLoginBack(const QString& reply)
     settings->setValue(QStringLiteral("Account"), m_txtun->text());
     settings->setValue(QStringLiteral("SLL"), m_cbLiuLiang->selected());
     // Anything but a user document (an error page, a status word) would sign in with no key.
-    if (!GlobalObject::IsUserDocument(reply) || !GlobalObject::UpdateUserInfo(reply)) {
+    const std::optional<XmlDocument> document = GlobalObject::userDocument(reply);
+    if (!document) {
         Global::alert(QStringLiteral("登录系统出错啦，请重试"));
         m_btnLogin->setEnabled(true);
         return;
     }
+    GlobalObject::UpdateUserInfo(*document);
     rememberSignIn();
     m_main->LoginSuccess();
     QPointer<login> self(this);

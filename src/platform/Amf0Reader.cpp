@@ -26,7 +26,10 @@ std::optional<QString> Amf0Reader::readName()
     const QByteArray bytes = in().take(length);
     if (in().failed())
         return fail(QStringLiteral("truncated name"));
-    return QString::fromUtf8(bytes);
+    const QString text = QString::fromUtf8(bytes);
+    if (!spend(0, text.size()))
+        return std::nullopt;
+    return text;
 }
 
 bool Amf0Reader::readProperties(AmfValue& target, int depth)
@@ -76,6 +79,8 @@ std::optional<AmfValue> Amf0Reader::readValue(int depth)
         if (in().failed() || length > quint32(in().remaining()))
             return fail(QStringLiteral("text longer than the data"));
         const QString text = QString::fromUtf8(in().take(length));
+        if (!spend(0, text.size()))
+            return std::nullopt;
         return *marker == 0x0C ? AmfValue::string(text) : AmfValue::xml(text);
     }
     case 0x03:
@@ -122,8 +127,8 @@ std::optional<AmfValue> Amf0Reader::readValue(int depth)
         auto value = amf3.read();
         if (!value)
             return fail(amf3.error());
-        if (!spend(value->weight()))
-            return fail(QStringLiteral("value too large"));
+        if (!spend(value->weight(), value->textSize()))
+            return std::nullopt;
         return value;
     }
     default:

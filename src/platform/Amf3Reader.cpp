@@ -41,12 +41,18 @@ std::optional<QString> Amf3Reader::readString()
         const quint32 index = *header >> 1;
         if (index >= quint32(m_strings.size()))
             return fail(QStringLiteral("string reference out of range"));
-        return m_strings.at(index);
+        // Shared, never copied; charged as often as it stands.
+        const QString& text = m_strings.at(index);
+        if (!spend(0, text.size()))
+            return std::nullopt;
+        return text;
     }
     const qsizetype length = *header >> 1;
     if (length > in().remaining())
         return fail(QStringLiteral("string longer than the data"));
     const QString text = QString::fromUtf8(in().take(length));
+    if (!spend(0, text.size()))
+        return std::nullopt;
     if (!text.isEmpty())
         m_strings << text;
     return text;
@@ -100,6 +106,8 @@ std::optional<AmfValue> Amf3Reader::readValue(int depth)
             const qsizetype length = header >> 1;
             if (length > in().remaining())
                 return fail(QStringLiteral("value longer than the data"));
+            if (!spend(0, length))
+                return std::nullopt;
             const QByteArray bytes = in().take(length);
             return remember(*marker == 0x0C ? AmfValue::byteArray(bytes) : AmfValue::xml(QString::fromUtf8(bytes)));
         });
@@ -142,6 +150,12 @@ std::optional<AmfValue> Amf3Reader::readObject(quint32 header, int depth)
         if (index >= m_traits.size())
             return fail(QStringLiteral("traits reference out of range"));
         traits = m_traits[index];
+        // The names stand again in this object, as if written out.
+        qsizetype names = traits.className.size();
+        for (const QString& name : std::as_const(traits.sealed))
+            names += name.size();
+        if (!spend(0, names))
+            return std::nullopt;
     } else {
         if (header & 4)
             return fail(QStringLiteral("externalizable objects are not supported"));
@@ -201,7 +215,7 @@ std::optional<AmfValue> Amf3Reader::readVector(quint8 marker, quint32 header, in
             return std::nullopt;
     }
     if (!spend(count))
-        return fail(QStringLiteral("value too large"));
+        return std::nullopt;
     return readContainer(AmfValue::array(), [&](AmfValue& array) {
         if (marker == 0x10) {
             if (!readItems(array, count, depth))

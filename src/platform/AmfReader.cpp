@@ -12,7 +12,7 @@ std::optional<quint8> AmfReader::readMarker(int depth)
     if (depth > MaxDepth)
         return fail(QStringLiteral("values nested too deeply"));
     if (!spend(1))
-        return fail(QStringLiteral("value too large"));
+        return std::nullopt;
     const quint8 marker = m_in.u8();
     if (m_in.failed())
         return fail(QStringLiteral("truncated value"));
@@ -27,10 +27,17 @@ std::nullopt_t AmfReader::fail(const QString& why)
     return std::nullopt;
 }
 
-bool AmfReader::spend(qsizetype weight)
+bool AmfReader::spend(qsizetype weight, qsizetype text)
 {
     m_weight += weight;
-    return m_weight <= MaxWeight;
+    m_text += text;
+    if (m_weight > MaxWeight)
+        fail(QStringLiteral("value too large"));
+    else if (m_text > MaxText)
+        fail(QStringLiteral("text too long"));
+    else
+        return true;
+    return false;
 }
 
 std::optional<AmfValue> AmfReader::readNumber()
@@ -45,8 +52,8 @@ std::optional<AmfValue> AmfReader::referenced(quint32 index, const QString& outO
 {
     if (index >= m_objects.size())
         return fail(outOfRange);
-    if (!spend(m_objects[index].weight()))
-        return fail(QStringLiteral("value too large"));
+    if (!spend(m_objects[index].weight(), m_objects[index].textSize()))
+        return std::nullopt;
     return m_objects[index];
 }
 

@@ -229,11 +229,14 @@ void AmfValue::setProperty(const QString& key, const AmfValue& value)
     if (i < 0) {
         m.index.insert(key, qsizetype(m.properties.size()));
         m.properties.emplace_back(key, kept);
+        m.text += key.size();
     } else {
         m.weight -= m.properties[i].second.weight();
+        m.text -= m.properties[i].second.textSize();
         m.properties[i].second = kept;
     }
     m.weight += kept.weight();
+    m.text += kept.textSize();
 }
 
 void AmfValue::append(const AmfValue& value)
@@ -242,6 +245,7 @@ void AmfValue::append(const AmfValue& value)
     Members& m = ownMembers();
     m.items.push_back(kept);
     m.weight += kept.weight();
+    m.text += kept.textSize();
 }
 
 QVariant AmfValue::toVariant() const
@@ -287,6 +291,22 @@ QVariant AmfValue::toVariant() const
 qsizetype AmfValue::weight() const
 {
     return m_members ? m_members->weight : 1;
+}
+
+qsizetype AmfValue::textSize() const
+{
+    switch (m_type) {
+    case Type::String:
+    case Type::Xml:
+        return m_text.size();
+    case Type::ByteArray:
+        return m_bytes.size();
+    case Type::Array:
+    case Type::Object:
+        return m_text.size() + (m_members ? m_members->text : 0);
+    default:
+        return 0;
+    }
 }
 
 bool AmfValue::operator==(const AmfValue& other) const

@@ -63,6 +63,10 @@ public:
     // it appears: the decoders' size budget. Kept up to date as members are added, so asking
     // costs nothing.
     qsizetype weight() const;
+    // How many characters of text (strings, XML, member and class names) and bytes of byte
+    // arrays this value holds, a shared member counted once per place it appears: the
+    // decoders' text budget, kept up to date like the weight.
+    qsizetype textSize() const;
 
     bool operator==(const AmfValue& other) const;
     bool operator!=(const AmfValue& other) const { return !(*this == other); }
@@ -80,6 +84,7 @@ private:
         std::vector<Property> properties;
         QHash<QString, qsizetype> index;  // name → place in `properties`
         qsizetype weight = 1;
+        qsizetype text = 0;
     };
     // The members, made this value's own first when another value shares them.
     Members& ownMembers();

@@ -12,12 +12,20 @@ class XmlElement;
 // The one way XML from outside is read: the web service's replies and what another player
 // sends. A streaming reader builds a flat table of elements in document order, with no
 // recursion per element and no DOM; the text is refused whole when it is longer than
-// `maxChars`, nests deeper than `maxDepth` or is not well-formed. The limits sit far above
-// any real reply, so the cost of reading stays in proportion to the text.
+// `maxChars`, nests deeper than `maxDepth`, is not well-formed, carries a document type
+// declaration, gives one element more than MaxAttributes attributes or declares more than
+// MaxNamespaceDeclarations namespaces. The limits sit far above any real reply, so the cost of
+// reading stays in proportion to the text.
 class XmlDocument {
 public:
     static constexpr int DefaultMaxDepth = 32;
     static constexpr qsizetype DefaultMaxChars = 4 * 1024 * 1024;
+    // The parser checks each attribute against every earlier one of its element: a reply's
+    // elements carry a handful, so a few hundred already means no reply.
+    static constexpr int MaxAttributes = 256;
+    // The parser resolves each prefix through every declaration in scope: a DataSet reply with
+    // its schema declares a few.
+    static constexpr int MaxNamespaceDeclarations = 64;
 
     static std::optional<XmlDocument> parse(const QString& text, qsizetype maxChars = DefaultMaxChars,
                                             int maxDepth = DefaultMaxDepth, QString* error = nullptr);

@@ -92,8 +92,10 @@ void myself::BindUserInfo(const QString& data)
     if (!data.isEmpty()) {
         // Only a user document may be applied: a status word or an error page must not blank
         // the sign-in state, and ends the refresh as broken markup does.
-        if (!GlobalObject::IsUserDocument(data) || !GlobalObject::UpdateUserInfo(data))
+        const std::optional<XmlDocument> document = GlobalObject::userDocument(data);
+        if (!document)
             return;
+        GlobalObject::UpdateUserInfo(*document);
     }
     User* user = GlobalObject::LoginUser();
     const QString level = Level::GetLevel(Loose::asInt(user->Runaway()));

@@ -1,5 +1,6 @@
 #include "room/RoomRecord.h"
 
+#include "app/RoomColumns.h"
 #include "platform/Loose.h"
 
 RoomRecord::RoomRecord(const QJsonObject& columns)
@@ -7,7 +8,43 @@ RoomRecord::RoomRecord(const QJsonObject& columns)
 {
 }
 
-QString RoomRecord::text(const char* name) const { return Loose::asText(m_columns.value(QLatin1String(name))); }
+std::shared_ptr<RoomRecord> RoomRecord::lobbyForm(const QJsonObject& carried)
+{
+    auto record = std::make_shared<RoomRecord>(carried);
+    record->m_lobbyForm = true;
+    return record;
+}
+
+QJsonValue RoomRecord::blank(const QString& name) const
+{
+    if (!m_lobbyForm || !RoomColumns::lobby().contains(name))
+        return QJsonValue(QJsonValue::Undefined);
+    return RoomColumns::isNumber(name) ? QJsonValue(0) : QJsonValue(QStringLiteral(""));
+}
+
+QJsonValue RoomRecord::value(const QString& name) const
+{
+    const auto found = m_columns.constFind(name);
+    return found != m_columns.constEnd() ? found.value() : blank(name);
+}
+
+bool RoomRecord::has(const QString& name) const
+{
+    return m_columns.contains(name) || !blank(name).isUndefined();
+}
+
+QJsonObject RoomRecord::columns() const
+{
+    if (!m_lobbyForm)
+        return m_columns;
+    QJsonObject all = m_columns;
+    for (const QString& name : RoomColumns::lobby())
+        if (!all.contains(name))
+            all.insert(name, blank(name));
+    return all;
+}
+
+QString RoomRecord::text(const char* name) const { return Loose::asText(value(QString::fromLatin1(name))); }
 
 QString RoomRecord::RoomName() const { return text("RoomName"); }
 QString RoomRecord::ServerIP() const { return text("ServerIP"); }
@@ -25,11 +62,11 @@ QString RoomRecord::LastMoon() const { return text("LastMoon"); }
 // text "true", which counts the same.
 bool RoomRecord::AutoJoin() const
 {
-    const QJsonValue v = m_columns.value(QStringLiteral("AutoJoin"));
+    const QJsonValue v = value(QStringLiteral("AutoJoin"));
     return v.isString() ? v.toString() == QLatin1String("true") : Loose::asBool(v);
 }
 
-int RoomRecord::Step() const { return Loose::asInt(m_columns.value(QStringLiteral("Step"))); }
+int RoomRecord::Step() const { return Loose::asInt(value(QStringLiteral("Step"))); }
 int RoomRecord::Status() const { return Loose::asInt(m_columns.value(QStringLiteral("Status"))); }
 bool RoomRecord::YesNo() const { return Loose::asBool(m_columns.value(QStringLiteral("YesNo"))); }
 bool RoomRecord::CunZhangDead() const { return Loose::asBool(m_columns.value(QStringLiteral("CunZhangDead"))); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -12,11 +14,16 @@ class RoomRecord {
 public:
     RoomRecord() = default;
     explicit RoomRecord(const QJsonObject& columns);
+    // A record of the lobby's list: `carried` holds the list columns its row carried; the other
+    // list columns are the record's too and read as "" (the numbers as 0), so a row without
+    // them costs little more than its place in the list.
+    static std::shared_ptr<RoomRecord> lobbyForm(const QJsonObject& carried);
 
-    QJsonValue value(const QString& name) const { return m_columns.value(name); }
+    QJsonValue value(const QString& name) const;
     void setValue(const QString& name, const QJsonValue& value) { m_columns.insert(name, value); }
-    bool has(const QString& name) const { return m_columns.contains(name); }
-    const QJsonObject& columns() const { return m_columns; }
+    bool has(const QString& name) const;
+    // Every key with its value; the lobby's form gives all its list columns.
+    QJsonObject columns() const;
 
     // Columns read by the room screen, as text.
     QString RoomName() const;
@@ -47,6 +54,9 @@ public:
 
 private:
     QString text(const char* name) const;
+    // What a key the record does not hold reads as: a list column's blank, else undefined.
+    QJsonValue blank(const QString& name) const;
 
     QJsonObject m_columns;
+    bool m_lobbyForm = false;
 };

@@ -1,71 +1,24 @@
 #include "room/RoomRowReader.h"
 
-#include <QJsonObject>
-#include <QStringList>
-
-#include "platform/Loose.h"
+#include "app/RoomColumns.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlElement.h"
 #include "room/RoomRecord.h"
 
-namespace {
-
-bool isNumberColumn(const QString& name)
-{
-    return name == QLatin1String("RtID") || name == QLatin1String("Step") || name == QLatin1String("MasterID");
-}
-
-} // namespace
-
-const QStringList& RoomRowReader::lobbyColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("ID"),         QStringLiteral("RtID"),        QStringLiteral("RoomName"),
-        QStringLiteral("RoomVersion"), QStringLiteral("InSLevel"),   QStringLiteral("InBLevel"),
-        QStringLiteral("MaxUser"),    QStringLiteral("ServerName"),  QStringLiteral("ServerIP"),
-        QStringLiteral("RoomServer"), QStringLiteral("OnlineCount"), QStringLiteral("Step"),
-        QStringLiteral("BetBeiShu"),  QStringLiteral("Protect"),     QStringLiteral("FMSServer"),
-        QStringLiteral("AudioType"),  QStringLiteral("MasterID"),    QStringLiteral("MasterName"),
-        QStringLiteral("Password"),   QStringLiteral("Hide"),
-    };
-    return columns;
-}
-
 std::shared_ptr<RoomRecord> RoomRowReader::read(const XmlElement& row)
 {
-    QJsonObject columns;
-    for (XmlElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
-        columns.insert(cell.tagName(), cell.text());
-    return std::make_shared<RoomRecord>(columns);
+    return std::make_shared<RoomRecord>(RoomColumns::whole(row));
 }
 
 std::shared_ptr<RoomRecord> RoomRowReader::readLobby(const XmlElement& row)
 {
-    QJsonObject columns;
-    for (const QString& name : lobbyColumns()) {
-        const QString text = row.firstChildElement(name).text();
-        if (isNumberColumn(name))
-            columns.insert(name, Loose::asInt(text));
-        else
-            columns.insert(name, text);
-    }
-    return std::make_shared<RoomRecord>(columns);
+    return RoomRecord::lobbyForm(RoomColumns::lobbyCarried(row));
 }
 
-// Cell texts are kept exactly, blanks included: a password of one blank is still a password.
 std::shared_ptr<RoomRecord> RoomRowReader::firstRow(const QString& xml)
 {
-    const std::optional<XmlDocument> doc = XmlDocument::parse(xml);
-    if (!doc)
-        return nullptr;
-    const XmlElement row = doc->firstElementByTagName(QStringLiteral("ds"));
-    if (row.isNull())
-        return nullptr;
-    QJsonObject columns;
-    for (XmlElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
-        if (!columns.contains(cell.tagName()))
-            columns.insert(cell.tagName(), cell.text());
-    return std::make_shared<RoomRecord>(columns);
+    const std::optional<QJsonObject> columns = RoomColumns::firstRow(xml);
+    return columns ? std::make_shared<RoomRecord>(*columns) : nullptr;
 }
 
 // The whole text is read first, so a reply that is not well-formed gives nothing at all.
@@ -78,12 +31,19 @@ QList<std::shared_ptr<RoomRecord>> RoomRowReader::lobbyRows(const QString& xml, 
     if (!xml.contains(QLatin1Char('<')))
         return records;
     const std::optional<XmlDocument> doc = XmlDocument::parse(xml);
-    if (!doc) {
+    const XmlElement root = doc ? doc->root() : XmlElement();
+    // Too many rows counts as unreadable, as a reply past the reader's other limits does: a
+    // list cut short would pass for the whole list.
+    int rows = 0;
+    for (XmlElement row = root.firstChildElement(); !row.isNull() && rows <= MaxRooms; row = row.nextSiblingElement())
+        ++rows;
+    if (!doc || rows > MaxRooms) {
         if (ok)
             *ok = false;
         return records;
     }
-    for (XmlElement row = doc->root().firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+    records.reserve(rows);
+    for (XmlElement row = root.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
         records.append(readLobby(row));
     return records;
 }

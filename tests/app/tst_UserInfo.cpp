@@ -9,6 +9,7 @@
 #include "app/GlobalObject.h"
 #include "app/PropertyChangeDispatcher.h"
 #include "app/User.h"
+#include "app/UserDocument.h"
 
 namespace {
 
@@ -96,6 +97,32 @@ private slots:
         QFETCH(QString, wife);
         QCOMPARE(u->Wife().isNull(), wife.isNull());
         QCOMPARE(u->Wife(), wife);
+    }
+
+    void longListsAreCutToWhatARealReplyHolds_data()
+    {
+        QTest::addColumn<QString>("friends");
+        QTest::addColumn<QString>("guild");
+        QTest::addColumn<QStringList>("friendList");
+        QTest::addColumn<QString>("wife");
+        QStringList ids;
+        for (int i = 1; i <= UserDocument::MaxIds; ++i)
+            ids << QString::number(i);
+        QTest::newRow("as many ids as the cap") << ids.join(',') << "A|B" << ids << "B";
+        QTest::newRow("ids past the cap") << ids.join(',') + ",10001,10002" << "A|B" << ids << "B";
+        // Four megabytes of bars once cost two seconds and 170 MB: only two pieces are read.
+        QTest::newRow("guild of many pieces") << "7" << "A|B|C" + QString("|").repeated(100000) << QStringList{"7"}
+                                               << "B";
+    }
+    void longListsAreCutToWhatARealReplyHolds()
+    {
+        QFETCH(QString, friends);
+        QFETCH(QString, guild);
+        QVERIFY(GlobalObject::UpdateUserInfo(document("true", "1", friends, guild)));
+        const User* u = GlobalObject::LoginUser();
+        QTEST(*u->Friends(), "friendList");
+        QCOMPARE(u->GongHui(), QString("A"));
+        QTEST(u->Wife(), "wife");
     }
 
     void secondReadAnnouncesOnlyTheLists()

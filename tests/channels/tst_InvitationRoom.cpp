@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/RoomColumns.h"
 #include "channels/InvitationRoom.h"
 
 // The room XML another player sends with an invitation.
@@ -14,6 +15,26 @@ private slots:
         QVERIFY(taken);
         QCOMPARE(taken->roomId, 12);
         QCOMPARE(taken->password, QString(" "));
+    }
+
+    // The row of an invited room comes from a reply; one carried 160,000 distinct columns in
+    // descending order, and keeping them all (sorted by moving every later key) took seconds.
+    // What stays is what the room screen reads and what an invitation from that room writes.
+    void fetchedRowKeepsWhatAnInvitationWrites()
+    {
+        QString cells;
+        for (int i = 40000; i > 0; --i)
+            cells += QString("<c%1>x</c%1>").arg(i);
+        QJsonObject room;
+        for (const QString& column : RoomColumns::written()) {
+            cells += "<" + column + ">" + column + "&amp;</" + column + ">";
+            room.insert(column, column + "&");
+        }
+        const auto row = RoomColumns::firstRow("<NewDataSet><ds>" + cells + "<Status>1</Status></ds></NewDataSet>");
+        QVERIFY(row);
+        QCOMPARE(row->size(), RoomColumns::written().size() + 1);
+        QCOMPARE(row->value("Status"), QJsonValue("1"));
+        QCOMPARE(InvitationRoom::write(*row), InvitationRoom::write(room));
     }
 
     void refusesWhatNoRoomLooksLike_data()

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RoomRowReader::firstRow(text);
     InvitationRoom::roomName(text);
     InvitationRoom::take(text);
-    InvitationRoom::firstRow(text);
-    if (GlobalObject::IsUserDocument(text))
-        GlobalObject::UpdateUserInfo(text);
+    if (const auto document = GlobalObject::userDocument(text))
+        GlobalObject::UpdateUserInfo(*document);
     return 0;
 }

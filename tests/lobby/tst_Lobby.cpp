@@ -12,6 +12,7 @@
 #include "platform/BusyIndicator.h"
 #include "platform/SharedObject.h"
 #include "room/RoomRecord.h"
+#include "room/RoomRowReader.h"
 #include "skins/SkinButton.h"
 #include "skins/SkinListView.h"
 
@@ -147,6 +148,9 @@ private slots:
                                                 << false;
         QTest::newRow("broken markup keeps rows and veil")
             << QByteArray("<NewDataSet><ds>") << QStringList{"新手文字房", "好友私房", "欢简遗言"} << true;
+        QTest::newRow("more rows than any lobby keeps rows and veil")
+            << "<NewDataSet>" + QByteArray("<ds/>").repeated(RoomRowReader::MaxRooms + 1) + "</NewDataSet>"
+            << QStringList{"新手文字房", "好友私房", "欢简遗言"} << true;
     }
     void replies()
     {

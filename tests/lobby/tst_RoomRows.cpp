@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/RoomColumns.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlElement.h"
 #include "room/RoomRecord.h"
@@ -25,8 +26,8 @@ private slots:
         QCOMPARE(rows.size(), 1);
         const auto room = rows.first();
         QCOMPARE(room->columns().keys().size(), 20);
-        QCOMPARE(QStringList(room->columns().keys()).size(), RoomRowReader::lobbyColumns().size());
-        for (const QString& column : RoomRowReader::lobbyColumns())
+        QCOMPARE(QStringList(room->columns().keys()).size(), RoomColumns::lobby().size());
+        for (const QString& column : RoomColumns::lobby())
             QVERIFY2(room->has(column), qPrintable(column));
         QVERIFY(!room->has("RoomIndex"));
         QVERIFY(!room->has("CreateID"));
@@ -63,19 +64,83 @@ private slots:
             QCOMPARE(room->value(name), QJsonValue(expected));
     }
 
-    void wholeRowKeepsEveryColumnAsText()
+    void wholeRowKeepsTheColumnsTheProgramReads()
     {
         const auto doc = XmlDocument::parse("<ds><ID>9</ID><Step>1</Step><CreateID>12</CreateID><price>5</price>"
-                                            "<Extra>x</Extra></ds>");
+                                            "<Extra>x</Extra><Status>3</Status><ID>10</ID></ds>");
         QVERIFY(doc);
         const auto room = RoomRowReader::read(doc->root());
         QCOMPARE(room->columns().size(), 5);
         QCOMPARE(room->value("Step"), QJsonValue("1"));
         QCOMPARE(room->value("CreateID"), QJsonValue("12"));
-        QCOMPARE(room->value("Extra"), QJsonValue("x"));
+        QCOMPARE(room->value("price"), QJsonValue("5"));
+        QCOMPARE(room->Status(), 3);
+        // Of two cells with one name the first counts; a column nobody reads is not kept.
+        QCOMPARE(room->ID(), QString("9"));
+        QVERIFY(!room->has("Extra"));
         QVERIFY(!room->has("Password"));
         room->setValue("Password", "abc");
         QCOMPARE(room->Password(), QString("abc"));
+    }
+
+    // A row from a reply once carried 160,000 distinct columns in descending order, and the
+    // record that kept them all (sorted by moving every later key) took 6.5 seconds.
+    void wholeRowOfManyUnknownColumnsKeepsOnlyKnownOnes()
+    {
+        QString cells;
+        for (int i = 40000; i > 0; --i)
+            cells += QString("<c%1>x</c%1>").arg(i);
+        for (const QString& column : RoomColumns::written())
+            cells += "<" + column + ">" + column.toLower() + "</" + column + ">";
+        const auto room = RoomRowReader::firstRow("<NewDataSet><ds>" + cells + "</ds></NewDataSet>");
+        QVERIFY(room);
+        QCOMPARE(QStringList(room->columns().keys()).size(), RoomColumns::written().size());
+        for (const QString& column : RoomColumns::written())
+            QCOMPARE(room->value(column), QJsonValue(column.toLower()));
+        QVERIFY(!room->has("c1"));
+    }
+
+    void emptyOrForeignRowsReadAsBlankListColumns()
+    {
+        bool ok = false;
+        const auto rows = RoomRowReader::lobbyRows("<NewDataSet><ds/><Table><x>1</x></Table></NewDataSet>", &ok);
+        QVERIFY(ok);
+        QCOMPARE(rows.size(), 2);
+        QStringList listColumns = RoomColumns::lobby();
+        listColumns.sort();
+        for (const auto& room : rows) {
+            QCOMPARE(room->columns().keys(), listColumns);
+            QCOMPARE(room->value("RoomName"), QJsonValue(""));
+            QCOMPARE(room->value("Step"), QJsonValue(0));
+            QVERIFY(room->has("MasterID"));
+            QVERIFY(!room->has("x"));
+            QVERIFY(!room->has("CreateID"));
+            QCOMPARE(room->value("CreateID"), QJsonValue(QJsonValue::Undefined));
+        }
+        // A record set by the lobby or the room screen keeps what was set over the blank.
+        rows.first()->setValue("Password", "pw");
+        rows.first()->setStep(2);
+        QCOMPARE(rows.first()->Password(), QString("pw"));
+        QCOMPARE(rows.first()->columns().value("Step"), QJsonValue(2));
+    }
+
+    void rowCap_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("as many rows as the cap") << RoomRowReader::MaxRooms << true;
+        QTest::newRow("one row past the cap") << RoomRowReader::MaxRooms + 1 << false;
+    }
+    // 838,000 empty rows once held 1.9 GB, one full object each.
+    void rowCap()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, ok);
+        bool parsed = !ok;
+        const auto records = RoomRowReader::lobbyRows("<NewDataSet>" + QString("<ds/>").repeated(rows) + "</NewDataSet>",
+                                                      &parsed);
+        QCOMPARE(parsed, ok);
+        QCOMPARE(records.size(), ok ? rows : 0);
     }
 
     void firstRow_data()

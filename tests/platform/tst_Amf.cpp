@@ -228,6 +228,64 @@ private slots:
         QCOMPARE(error, QStringLiteral("value too large"));
     }
 
+    // An array of `count` items that stand for one text of `length` characters (inline the
+    // first time, by reference after): a string, a record holding it, or a record whose one
+    // member name it is.
+    static QByteArray repeatedText(const QByteArray& kind, int count, int length)
+    {
+        const QByteArray text(length, 'k');
+        QByteArray inlineText;
+        Amf3Writer::writeU29(inlineText, (quint32(length) << 1) | 1);
+        inlineText += text;
+        QByteArray bytes = hex("09");
+        Amf3Writer::writeU29(bytes, (quint32(count) << 1) | 1);
+        bytes += hex("01");
+        if (kind == "string") {
+            bytes += hex("06") + inlineText;
+            bytes += hex("06 00").repeated(count - 1);  // string 0
+        } else if (kind == "record") {
+            bytes += hex("0A 13 01 03 73 06") + inlineText;  // {s: text}
+            bytes += hex("0A 02").repeated(count - 1);       // object 1 (0 is the array)
+        } else {
+            bytes += hex("0A 13 01") + inlineText + hex("01");  // {text: null}
+            bytes += hex("0A 01 01").repeated(count - 1);       // traits 0, null
+        }
+        return bytes;
+    }
+
+    void referencesAreChargedForTheTextTheyStandFor_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("read");
+        // Each item stands for 64 Ki characters (the record's one-letter name included), so
+        // 64 of them come exactly to the budget.
+        const int fit = int(AmfReader::MaxText / 65536);
+        for (const char* kind : {"string", "record", "member name"}) {
+            QTest::addRow("%s references up to the budget", kind) << QByteArray(kind) << fit << true;
+            QTest::addRow("%s references past the budget", kind) << QByteArray(kind) << fit + 1 << false;
+        }
+    }
+    // 24,000 references to one 256 KB string (a 550 KB message) once became 163 MB of lines.
+    void referencesAreChargedForTheTextTheyStandFor()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(int, count);
+        QFETCH(bool, read);
+        const int length = kind == "record" ? 65535 : 65536;
+        QString error;
+        const auto value = Amf3Reader::decode(repeatedText(kind, count, length), &error);
+        QCOMPARE(bool(value), read);
+        if (!read) {
+            QCOMPARE(error, QStringLiteral("text too long"));
+            return;
+        }
+        QCOMPARE(value->items().size(), size_t(count));
+        QCOMPARE(value->textSize(), AmfReader::MaxText);
+        if (kind == "string")  // one text, shared by every item
+            QCOMPARE(value->items().back().toString().constData(), value->items().front().toString().constData());
+    }
+
     void manyMembersAreHashedAndSharedNotCopied()
     {
         // An object of 99,000 members: each found directly; a later duplicate name replaces the

@@ -11,6 +11,27 @@ QString deep(int levels)
     return QString("<a>").repeated(levels) + "x" + QString("</a>").repeated(levels);
 }
 
+// `count` attributes with distinct names, as they stand in a start tag.
+QString attributes(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QString(" a%1=\"\"").arg(i);
+    return text;
+}
+
+// `count` namespace declarations, one per element, each inside the last.
+QString declarations(int count)
+{
+    QString open;
+    QString close;
+    for (int i = 0; i < count; ++i) {
+        open += QString("<p%1:e xmlns:p%1=\"u%1\">").arg(i);
+        close.prepend(QString("</p%1:e>").arg(i));
+    }
+    return open + close;
+}
+
 } // namespace
 
 // The one reader of outside XML: what it gives of a real reply, and what it refuses.
@@ -54,6 +75,27 @@ private slots:
                                         "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
                                         "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]><a>&h;&h;&h;</a>"
                                      << XmlDocument::DefaultMaxChars << XmlDocument::DefaultMaxDepth;
+        // Each attribute was checked against every earlier one: 80,000 on one element took 18
+        // seconds. Each prefix was looked up through every declaration: 120,000 took 25.
+        const qsizetype chars = XmlDocument::DefaultMaxChars;
+        const int depth = 1000;
+        const int tooMany = XmlDocument::MaxAttributes + 1;
+        QTest::newRow("one attribute past the cap") << "<r" + attributes(tooMany) + "/>" << chars << depth;
+        QTest::newRow("'>' in a value hides no attribute")
+            << "<r q='>\"' z=\">'\"" + attributes(tooMany - 2) + "/>" << chars << depth;
+        QTest::newRow("quote in a comment hides no attribute")
+            << "<r><!-- \" --><e" + attributes(tooMany) + "/></r>" << chars << depth;
+        QTest::newRow("quote in character data hides no attribute")
+            << "<r><![CDATA[ ' ]]><e" + attributes(tooMany) + "/></r>" << chars << depth;
+        QTest::newRow("quote in an instruction hides no attribute")
+            << "<?xml version=\"1.0\"?><r><?do \" ?><e" + attributes(tooMany) + "/></r>" << chars << depth;
+        QTest::newRow("one namespace declaration past the cap")
+            << declarations(XmlDocument::MaxNamespaceDeclarations + 1) << chars << depth;
+        QTest::newRow("default namespaces count") << "<r xmlns=\"u\">" + declarations(XmlDocument::MaxNamespaceDeclarations)
+                + "</r>" << chars << depth;
+        // Defaults declared for an element would land on each of its copies.
+        QTest::newRow("document type with attribute defaults")
+            << "<!DOCTYPE r [<!ATTLIST e a CDATA 'x' b CDATA 'y'>]><r><e/></r>" << chars << depth;
     }
     void refuses()
     {
@@ -65,10 +107,47 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void takesWhatFitsTheLimits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("maxChars");
+        QTest::addColumn<int>("maxDepth");
+        // How deep the first children go, and the innermost one's name.
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<QString>("innermost");
+        const qsizetype chars = XmlDocument::DefaultMaxChars;
+        const int depth = 1000;
+        const int most = XmlDocument::MaxAttributes;
+        QTest::newRow("at the depth") << deep(4) << chars << 4 << 4 << "a";
+        QTest::newRow("at the length") << "<a>1234</a>" << qsizetype(11) << XmlDocument::DefaultMaxDepth << 1 << "a";
+        QTest::newRow("the most attributes, on each element")
+            << "<r" + attributes(most) + "><e" + attributes(most) + "/></r>" << chars << depth << 2 << "e";
+        QTest::newRow("'>' and quotes inside values")
+            << "<r q='>\"' z=\">'\"" + attributes(most - 2) + "><e/></r>" << chars << depth << 2 << "e";
+        QTest::newRow("attributes in a comment, character data and an instruction")
+            << "<r><!-- <e" + attributes(most + 1) + "/> --><![CDATA[<e" + attributes(most + 1) + "/>]]><?do <e"
+                + attributes(most + 1) + "/> ?></r>"
+            << chars << depth << 1 << "r";
+        QTest::newRow("the most namespace declarations")
+            << declarations(XmlDocument::MaxNamespaceDeclarations) << chars << depth
+            << XmlDocument::MaxNamespaceDeclarations << "e";
+    }
     void takesWhatFitsTheLimits()
     {
-        QVERIFY(XmlDocument::parse(deep(4), XmlDocument::DefaultMaxChars, 4));
-        QVERIFY(XmlDocument::parse("<a>1234</a>", 11));
+        QFETCH(QString, text);
+        QFETCH(qsizetype, maxChars);
+        QFETCH(int, maxDepth);
+        QString error;
+        const auto doc = XmlDocument::parse(text, maxChars, maxDepth, &error);
+        QVERIFY2(doc, qPrintable(error));
+        int levels = 0;
+        XmlElement innermost;
+        for (XmlElement e = doc->root(); !e.isNull(); e = e.firstChildElement()) {
+            ++levels;
+            innermost = e;
+        }
+        QTEST(levels, "levels");
+        QTEST(innermost.tagName(), "innermost");
     }
 };
 

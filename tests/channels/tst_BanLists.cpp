@@ -1,0 +1,137 @@
+#include <QtTest>
+
+#include "AppTestKit.h"
+#include "FakeRtmpServer.h"
+#include "FakeTalkService.h"
+#include "app/GlobalObject.h"
+#include "app/User.h"
+#include "channels/ChatServerClass.h"
+#include "channels/DaLaBaServerClass.h"
+
+// The administrators' ban lists that the chat service answers and the loudspeaker service
+// pushes. Their entries may all name one long text, which the wire carries once.
+class tst_BanLists : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    FakeRtmpServer* m_server = nullptr;
+    FakeTalkService* m_talk = nullptr;
+
+    // The loudspeaker service's list of `entries` entries naming one key of `keyLength`.
+    void pushBanList(int keyLength, int entries)
+    {
+        const AmfValue entry = AmfValue::object({{"type", AmfValue::integer(1)},
+                                                 {"userkey", AmfValue::string(QString(keyLength, 'k'))},
+                                                 {"ip", AmfValue::string("1.1.1.1")}});
+        m_server->callClient(m_server->lastSession(), "onFengList",
+                             {AmfValue::array(std::vector<AmfValue>(size_t(entries), entry))});
+    }
+
+    // Connects `loudspeaker`; its lines from then on land in `texts`.
+    void connectLoudspeaker(DaLaBaServerClass& loudspeaker, QStringList& texts)
+    {
+        loudspeaker.Connect();
+        QTRY_COMPARE(loudspeaker.state, QString("Success"));
+        connect(&loudspeaker, &DaLaBaServerClass::newmessage, this,
+                [&texts](const MessageEvent& e) { texts << e.Message.toMap().value("msg").toString(); });
+    }
+
+private slots:
+    void init()
+    {
+        AppTestKit::useDataDir(m_dir.path());
+        GlobalObject::tearDown();
+        m_server = new FakeRtmpServer(this);
+        m_talk = new FakeTalkService(m_server);
+        QVERIFY(m_server->listen());
+        const QString host = QString("127.0.0.1:%1").arg(m_server->port());
+        GlobalObject::setChatServer(host);
+        GlobalObject::setDaLaBaServer(host);
+        GlobalObject::setUserKey("UK-1");
+        GlobalObject::setIP("10.0.0.7");
+        GlobalObject::LoginUser()->setID(42);
+        GlobalObject::LoginUser()->setNickName("小明");
+    }
+    void cleanup()
+    {
+        delete m_server;
+        GlobalObject::tearDown();
+    }
+
+    void chatListStopsAtItsTextCap_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QList<int>>("lengths");
+        const int entry = 100000;
+        QTest::newRow("within the cap") << 10 << QList<int>(10, entry);
+        QTest::newRow("past the cap") << 20 << (QList<int>(10, entry) << int(ChatServerClass::MaxListText - 10 * entry));
+    }
+    void chatListStopsAtItsTextCap()
+    {
+        QFETCH(int, entries);
+        QFETCH(QList<int>, lengths);
+        m_talk->setBanList(QStringList(entries, QString(100000, 'k')));
+        ChatServerClass chat;
+        QList<int> shown;
+        connect(&chat, &ChatServerClass::newmessage, this, [&](const MessageEvent& e) {
+            const QVariantMap line = e.Message.toMap();
+            QCOMPARE(line.value("user").toString(), QString("封号："));
+            shown << int(line.value("text").toString().size());
+        });
+        chat.Connect();
+        QTRY_COMPARE(chat.state, QString("Success"));
+        chat.FengList();
+        // The lines of one answer come together.
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+        QCOMPARE(shown, lengths);
+    }
+
+    void loudspeakerListStopsAtItsTextCap_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QList<int>>("lengths");
+        const int line = 100000 + 22;  // the key and "类型：1UserKey:IP:1.1.1.1"
+        QTest::newRow("within the cap") << 10 << QList<int>(10, line);
+        QTest::newRow("past the cap") << 20
+                                      << (QList<int>(10, line) << int(DaLaBaServerClass::MaxListText - 10 * line));
+    }
+    void loudspeakerListStopsAtItsTextCap()
+    {
+        QFETCH(int, entries);
+        DaLaBaServerClass loudspeaker;
+        QStringList texts;
+        connectLoudspeaker(loudspeaker, texts);
+        if (QTest::currentTestFailed())
+            return;
+        pushBanList(100000, entries);
+        m_server->callClient(m_server->lastSession(), "onposting",
+                             {AmfValue::object({{"user", AmfValue::string("甲")}, {"text", AmfValue::string("next")},
+                                                {"type", AmfValue::integer(2)}})});
+        QTRY_COMPARE_WITH_TIMEOUT(texts.value(texts.size() - 1), QString("next"), 20000);
+        texts.removeLast();
+        QList<int> lengths;
+        for (const QString& text : texts) {
+            QVERIFY(text.startsWith("类型：1UserKey:kkk"));
+            lengths << int(text.size());
+        }
+        QTEST(lengths, "lengths");
+    }
+
+    // 24,000 entries naming one 256 KB key once became 163 MB of lines. The call is past the
+    // decoder's text budget and takes the way of any call that cannot be read: the connection
+    // closes, and no entry becomes a line.
+    void loudspeakerListPastTheDecodersBudgetIsNotRead()
+    {
+        DaLaBaServerClass loudspeaker;
+        QStringList texts;
+        connectLoudspeaker(loudspeaker, texts);
+        if (QTest::currentTestFailed())
+            return;
+        pushBanList(256 * 1024, 24000);
+        QTRY_COMPARE_WITH_TIMEOUT(loudspeaker.state, QString("Closed"), 20000);
+        QCOMPARE(texts, QStringList{"系统检测到与大喇叭频道断开了，请刷新重连！"});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_BanLists)
+#include "tst_BanLists.moc"
