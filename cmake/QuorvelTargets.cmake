@@ -58,7 +58,13 @@ function(quorvel_tests)
 endfunction()
 
 # The test that feeds every input of a fuzz target's corpus once through `target` (tests/fuzz).
+# A fuzz target keeps its application to the end of the process, so the font caches that Qt's
+# text layout fills stay too: under the sanitizers it runs with the fuzzer's leak suppressions.
 function(quorvel_corpus_replay target corpus)
   add_test(NAME ${target}_corpus COMMAND ${target} ${corpus})
-  set_tests_properties(${target}_corpus PROPERTIES ENVIRONMENT "${quorvel_test_env}" TIMEOUT 600)
+  set(env "${quorvel_test_env}")
+  if(QUORVEL_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/fuzz-lsan.supp:print_suppressions=0")
+  endif()
+  set_tests_properties(${target}_corpus PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

@@ -1,6 +1,7 @@
 // Server-composed markup as the table logs and the labels lay it out, and the same text as a
-// player's line (its first line taken as the sender's name) on the channel pages and the
-// message ticker, laid out and painted.
+// player's line (its first line taken as the sender's name) on the loudspeaker and guide pages
+// (whose lines take every shape the channel pages give theirs) and on the message ticker, laid
+// out and painted.
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -14,12 +15,10 @@
 #include "app/Size.h"
 #include "app/User.h"
 #include "channels/ChannelLog.h"
-#include "channels/ChatServerClass.h"
 #include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
 #include "channels/ZhiDaoServerClass.h"
-#include "channels/chat.h"
 #include "channels/zhidao.h"
 #include "platform/ChatLine.h"
 #include "platform/ChatLineDocument.h"
@@ -30,61 +29,56 @@
 
 namespace {
 
-// The loudspeaker, chat and guide pages side by side, and the ticker over them, on a window laid
-// out as when shown but kept off the offscreen desktop. Made once: a page takes far longer to
-// make than a line to show.
+// The loudspeaker and guide pages side by side on a window laid out as when shown but kept off
+// the offscreen desktop. Made once: a page takes far longer to make than a line to show.
 struct Pages {
     Pages()
     {
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.resize(640, 960);
         loudspeaker = new DaLaBa(&window);
-        talk = new chat(&window);
+        loudspeaker->setGeometry(0, 0, 600, 900);
         guide = new zhidao(&window);
-        for (QWidget* page : {static_cast<QWidget*>(loudspeaker), static_cast<QWidget*>(talk),
-                              static_cast<QWidget*>(guide)})
-            page->setGeometry(0, 0, 600, 900);
-        ticker = new MessageTicker(&window);
+        guide->setGeometry(0, 0, 600, 900);
         window.show();
     }
 
     ManualClock clock;
     QWidget window;
     DaLaBa* loudspeaker = nullptr;
-    chat* talk = nullptr;
     zhidao* guide = nullptr;
-    MessageTicker* ticker = nullptr;
 };
 
 Pages* pages = nullptr;
 
+// Painted onto one canvas the size of the screen, made once: a fresh picture per input would
+// cost more than the painting.
 void paint(QWidget* widget)
 {
-    QImage image(widget->size().boundedTo(QSize(640, 960)), QImage::Format_ARGB32_Premultiplied);
-    widget->render(&image);
+    static QImage canvas(640, 960, QImage::Format_ARGB32_Premultiplied);
+    widget->render(&canvas);
 }
 
-// A line as each page composes it, laid out and painted; the pages and the ticker are empty again
-// afterwards.
+// A line as each page composes it, laid out and painted; the pages are empty again afterwards.
 void showOnPages(const QString& user, const QString& text, int zdy)
 {
+    // A ticker of its own, gone with its line: letting the line cross the screen would take
+    // hundreds of steps.
+    auto* ticker = new MessageTicker(&pages->window);
     // A loudspeaker line reaches its page and the ticker alike.
     emit GlobalObject::dlbserver()->newmessage(MessageEvent(
         QStringLiteral("newmessage"), QVariantMap{{"user", user}, {"msg", text}, {"type", 1}, {"time", "9:5:7"}}));
-    pages->talk->zdserver()->AddMessage({{"user", user}, {"text", text}});
     pages->guide->zdserver()->AddMessage({{"user", user}, {"text", text}, {"zdy", zdy}});
-    for (ChannelLog* log :
-         {pages->loudspeaker->txtMessages(), pages->talk->txtMessages(), pages->guide->txtMessages()}) {
+    for (ChannelLog* log : {pages->loudspeaker->txtMessages(), pages->guide->txtMessages()}) {
         paint(log);
         log->clearLines();
     }
-    for (MyLabel* line : pages->ticker->lines()) {
+    for (MyLabel* line : ticker->lines()) {
         line->textFitSize();
         paint(line);
     }
-    // The ticker's lines cross the screen and are gone.
-    pages->clock.advance(MessageTicker::MoveMs + MessageTicker::FrameMs);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(ticker->lines());
+    delete ticker;
 }
 
 } // namespace
