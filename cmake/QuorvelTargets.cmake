@@ -47,11 +47,6 @@ function(quorvel_tests)
     else()
       add_test(NAME ${target} COMMAND ${target})
     endif()
-    # Tests that run the demo room servers share their fixed ports: one at a time.
-    file(STRINGS ${test} rooms LIMIT_COUNT 1 REGEX "^// uses: demo rooms")
-    if(rooms)
-      set_tests_properties(${target} PROPERTIES RESOURCE_LOCK demo_rooms)
-    endif()
     # Generous: the sanitizer build on a two-core machine is several times slower.
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   endforeach()

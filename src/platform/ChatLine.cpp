@@ -5,6 +5,8 @@
 
 #include <QTextLayout>
 
+#include "platform/ShownText.h"
+
 namespace {
 
 // A document collapses blanks: none at the start of a line or after a break, one for a run.
@@ -181,7 +183,7 @@ std::optional<ChatLine> ChatLine::read(const QString& html)
 
 QString ChatLine::plainText() const
 {
-    QString text = m_text;
+    QString text = ShownText::withoutBreaks(m_text);
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QChar::Nbsp, QLatin1Char(' '));
     return text;

@@ -34,6 +34,7 @@ public:
     SmallButton* buyButton() const { return m_buy; }
 
 private:
+    void showPrice(const QString& text);
     void loadPicture();
     void showPicture(const QByteArray& bytes);
     void onAnswer(const AlertEvent& event);
@@ -42,5 +43,6 @@ private:
     ImageView* m_picture;
     MyLabel* m_price;
     SmallButton* m_buy;
+    int m_priceFontSize;
     QPointer<UrlLoader> m_loader;
 };

@@ -150,16 +150,11 @@ void RoomNightHandlers::OnActionEnd(const QJsonValue& data)
     }
     if (card != QLatin1String("shenjing"))
         m_room.controls().lbIdentity->setText(m_room.GetIdentity(RoomState::identity(own)));
-    for (const QJsonValue& value : notes) {
-        const QJsonObject note = value.toObject();
-        const QJsonValue userId = note.value(QStringLiteral("UserID"));
-        const QString message = ServerMarkup::filter(Loose::asText(note.value(QStringLiteral("Message"))));
-        if (Loose::asText(userId) == state.UserID) {
-            m_room.AddMessage(RoomLines::red(message));
+    for (const RoomNotes::Note& note : RoomNotes::forViewer(m_room, notesValue)) {
+        const QString message = ServerMarkup::filter(note.message);
+        m_room.AddMessage(RoomLines::red(message));
+        if (note.mine)
             m_room.AddTeamMessage(RoomLines::yellow(message));
-        } else if (RoomNotes::forEverybody(userId)) {
-            m_room.AddMessage(RoomLines::red(message));
-        }
     }
     if (!card.isEmpty())
         m_room.phases().moon().announce();

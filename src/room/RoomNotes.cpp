@@ -13,21 +13,16 @@ QList<Note> forViewer(const roomphone& room, const QJsonValue& notes)
     QList<Note> shown;
     for (const QJsonValue& value : notes.toArray()) {
         const QJsonObject note = value.toObject();
-        const QString to = Loose::asText(note.value(QStringLiteral("UserID")));
+        const QJsonValue to = note.value(QStringLiteral("UserID"));
+        if (to.isUndefined() || to.isNull())
+            continue;
         const QString message = Loose::asText(note.value(QStringLiteral("Message")));
-        if (to == room.state().UserID)
+        if (Loose::asText(to) == room.state().UserID)
             shown.append({message, true});
-        else if (forEverybody(note.value(QStringLiteral("UserID"))))
+        else if (Loose::asNumber(to) == 0) // 0 and "0" alike
             shown.append({message, false});
     }
     return shown;
-}
-
-bool forEverybody(const QJsonValue& userId)
-{
-    if (userId.isUndefined() || userId.isNull())
-        return false;
-    return Loose::asNumber(userId) == 0;
 }
 
 } // namespace RoomNotes

@@ -6,8 +6,10 @@
 
 class roomphone;
 
-// The notes of a result (a vote, a shot) meant for the viewer: those carrying the viewer's user
-// ID (`mine`) or 0 (for everybody), in the order sent; notes for other players are left out.
+// The notes of a result (the dawn, a vote, a shot) meant for the viewer, in the order sent: those
+// whose `UserID` is the viewer's (`mine`) and those whose `UserID` is 0 (for everybody). Notes
+// for other players are left out, and so is a note without a `UserID` (or with null): compared
+// the server's loose way, a missing value equals neither a user ID nor 0.
 namespace RoomNotes {
 
 struct Note {
@@ -15,8 +17,5 @@ struct Note {
     bool mine;
 };
 QList<Note> forViewer(const roomphone& room, const QJsonValue& notes);
-// Whether a note's `UserID` addresses everybody: it equals 0 under the server's loose rules, so
-// "0" and 0 do, while a note without a `UserID` (or with null) is meant for nobody.
-bool forEverybody(const QJsonValue& userId);
 
 } // namespace RoomNotes

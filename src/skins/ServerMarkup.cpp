@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/ShownText.h"
+
 namespace {
 
 bool isLetter(QChar c)
@@ -72,17 +74,18 @@ QString ServerMarkup::filter(const QString& html)
     QString out;
     out.reserve(html.size());
     std::vector<QString> open;  // the allowed tags left open, innermost last
+    ShownText shown;
     const qsizetype n = html.size();
     // The first '>' at or after the current '<'; found once per stretch, so a run of '<' without
     // one is not searched again and again.
     qsizetype gt = -1;
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && !shown.isCut()) {
         if (html[i] != u'<') {
             qsizetype next = html.indexOf(u'<', i);
             if (next < 0)
                 next = n;
-            out += QStringView(html).mid(i, next - i);
+            shown.appendMarkupText(out, QStringView(html).mid(i, next - i));
             i = next;
             continue;
         }
@@ -100,17 +103,17 @@ QString ServerMarkup::filter(const QString& html)
             ++j;
         const bool named = j > nameStart && isLetter(html[nameStart]);
         if (gt == n || !named || (j < gt && !html[j].isSpace() && html[j] != u'/')) {
-            out += QStringLiteral("&lt;");  // not a tag: a plain '<'
+            shown.appendMarkupText(out, u"&lt;");  // not a tag: a plain '<'
             ++i;
             continue;
         }
         const QString name = html.mid(nameStart, j - nameStart).toLower();
         const qsizetype end = gt + 1;
         if (!isAllowed(name)) {
-            out += QStringView(html).mid(i, end - i).toString().toHtmlEscaped();
+            shown.appendMarkupText(out, QStringView(html).mid(i, end - i).toString().toHtmlEscaped());
         } else if (name == QLatin1String("br")) {
             if (!closing)
-                out += QStringLiteral("<br>");
+                shown.appendLineBreak(out, u"<br>");
         } else if (closing) {
             // Closes the innermost open tag of that name, and whatever was left open inside it.
             for (qsizetype k = qsizetype(open.size()) - 1; k >= 0; --k) {
@@ -125,8 +128,8 @@ QString ServerMarkup::filter(const QString& html)
         } else if (int(open.size()) < MaxDepth) {
             const QString attributes =
                 name == QLatin1String("font") ? fontAttributes(QStringView(html).mid(j, gt - j)) : QString();
-            out += QLatin1Char('<') + name + attributes + QLatin1Char('>');
-            open.push_back(name);
+            if (shown.appendTag(out, QString(QLatin1Char('<') + name + attributes + QLatin1Char('>'))))
+                open.push_back(name);
         }
         i = end;
     }

@@ -7,7 +7,9 @@
 // attributes those lines use pass: `font` with `color` and `size`, `b`, `strong`, `i`, `em`, `u`,
 // `p` and `br`; any other tag is shown as the text it is, so a table or a picture costs no
 // layout and loads nothing. The output is well-formed (closers matched, at most MaxDepth levels
-// open) and is produced in one pass, in time and space proportional to the input.
+// open) and is produced in one pass, in time and space proportional to the input; it is written
+// as it is laid out (ShownText): long runs get break opportunities and a text past what any
+// line shows is cut with "…".
 class ServerMarkup {
 public:
     static constexpr int MaxDepth = 16;

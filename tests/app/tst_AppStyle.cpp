@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "SkinTestKit.h"
 #include "app/AppStyle.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
@@ -50,10 +51,7 @@ private slots:
     void textInputIsWhiteOnNothing()
     {
         QWidget back;
-        back.setAutoFillBackground(true);
-        QPalette palette = back.palette();
-        palette.setColor(QPalette::Window, QColor(200, 0, 0));
-        back.setPalette(palette);
+        SkinTestKit::fill(back, QColor(200, 0, 0));
         back.resize(300, 60);
         auto* input = new QLineEdit(&back);
         input->setGeometry(0, 0, 300, 60);

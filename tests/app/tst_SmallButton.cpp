@@ -18,10 +18,7 @@ private slots:
     void init()
     {
         m_window = std::make_unique<QWidget>();
-        m_window->setAutoFillBackground(true);
-        QPalette palette = m_window->palette();
-        palette.setColor(QPalette::Window, Qt::black);
-        m_window->setPalette(palette);
+        SkinTestKit::fill(*m_window, Qt::black);
         m_window->resize(400, 200);
         m_window->show();
     }

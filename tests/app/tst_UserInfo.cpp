@@ -136,7 +136,7 @@ private slots:
         QTest::newRow("xml without user row") << QByteArray("<Root><UserKey>X</UserKey></Root>");
         QTest::newRow("empty") << QByteArray();
         // A user document with a field nested 100,000 deep: refused whole, the window never waits.
-        const QByteArray user = DemoData::userDocument();
+        const QByteArray user = DemoData::userDocument("127.0.0.1:9");
         const qsizetype key = user.indexOf("</UserKey>");
         QTest::newRow("nested 100,000 deep") << user.left(key) + QByteArray("<a>").repeated(100000)
                 + QByteArray("</a>").repeated(100000) + user.mid(key);
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(GlobalObject::LoginUser()->NickName(), QString("月下"));
 
         // A real user document does land.
-        web.setReply("ClientUser.GetLoginUserInfo_New", DemoData::userDocument());
+        web.setReply("ClientUser.GetLoginUserInfo_New", DemoData::userDocument("127.0.0.1:9"));
         GlobalObject::GetLoginUserInfo();
         QTRY_COMPARE_WITH_TIMEOUT(GlobalObject::UserKey(), QString(DemoData::userKey), 20000);
     }

@@ -2,8 +2,9 @@
 
 namespace DemoData {
 
-QByteArray userDocument()
+QByteArray userDocument(const QString& rtmpHost)
 {
+    const QByteArray host = rtmpHost.toHtmlEscaped().toUtf8();
     return QByteArray(R"(<?xml version="1.0" encoding="utf-8"?>
 <UserInfo>
   <UserKey>)") + userKey + R"(</UserKey>
@@ -15,7 +16,8 @@ QByteArray userDocument()
     <LastLiveTime>1</LastLiveTime>
   </ds></NewDataSet></Detail>
   <Friends></Friends><HeiMingDan></HeiMingDan><GongHui></GongHui>
-  <ChatServer>127.0.0.1</ChatServer><DaLaBaServer>127.0.0.1</DaLaBaServer><ZhiDaoServer>127.0.0.1</ZhiDaoServer>
+  <ChatServer>)" + host + "</ChatServer><DaLaBaServer>" + host + "</DaLaBaServer><ZhiDaoServer>" + host
+        + R"(</ZhiDaoServer>
   <ZDY>0</ZDY><IP>127.0.0.1</IP><CTK>未购买</CTK>
 </UserInfo>
 )";

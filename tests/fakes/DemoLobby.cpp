@@ -7,7 +7,7 @@
 namespace {
 
 struct DemoRoomRow {
-    int id;
+    int place; // 1 to DemoLobby::roomCount, in the order of the room numbers
     const char* name;
     const char* version;
     const char* audioType;
@@ -39,7 +39,7 @@ QByteArray escaped(const QString& text)
     return text.toHtmlEscaped().toUtf8();
 }
 
-QByteArray rowXml(const DemoRoomRow& r)
+QByteArray rowXml(const DemoRoomRow& r, int id, const QString& voiceHost)
 {
     QByteArray x = "<ds>";
     auto cell = [&x](const char* name, const QByteArray& value) {
@@ -51,7 +51,7 @@ QByteArray rowXml(const DemoRoomRow& r)
         x += name;
         x += '>';
     };
-    cell("ID", QByteArray::number(r.id));
+    cell("ID", QByteArray::number(id));
     cell("RoomVersion", r.version);
     cell("RoomName", escaped(QString::fromUtf8(r.name)));
     cell("InSLevel", QByteArray::number(r.low));
@@ -59,7 +59,7 @@ QByteArray rowXml(const DemoRoomRow& r)
     cell("MaxUser", QByteArray::number(r.maxUser));
     cell("ServerName", "demo");
     cell("ServerIP", "127.0.0.1");
-    cell("RoomIndex", QByteArray::number(r.id));
+    cell("RoomIndex", QByteArray::number(id));
     cell("RoomServer", "demo");
     cell("RtID", "2");
     cell("OnlineCount", QByteArray::number(r.online));
@@ -71,7 +71,7 @@ QByteArray rowXml(const DemoRoomRow& r)
     cell("Bet", "0");
     cell("BetLimit", "0");
     cell("Protect", "false");
-    cell("FMSServer", "127.0.0.1");
+    cell("FMSServer", escaped(voiceHost));
     cell("AudioType", r.audioType);
     cell("MasterID", "0");
     cell("MasterName", "");
@@ -84,29 +84,38 @@ QByteArray rowXml(const DemoRoomRow& r)
 
 } // namespace
 
-QByteArray DemoLobby::roomList(const QString& roomClass)
+DemoLobby::DemoLobby(int firstRoom, const QString& voiceHost)
+    : m_firstRoom(firstRoom)
+    , m_voiceHost(voiceHost)
+{
+}
+
+QByteArray DemoLobby::roomList(const QString& roomClass) const
 {
     QByteArray xml = "<NewDataSet>";
     for (const DemoRoomRow& r : demoRooms()) {
         if (roomClass.isEmpty() || r.classes.contains(roomClass))
-            xml += rowXml(r);
+            xml += rowXml(r, roomNumber(r.place), m_voiceHost);
     }
     return xml + "</NewDataSet>";
 }
 
-QByteArray DemoLobby::roomRow(int id)
+QByteArray DemoLobby::roomRow(int id) const
 {
     for (const DemoRoomRow& r : demoRooms()) {
-        if (r.id == id)
-            return "<NewDataSet>" + rowXml(r) + "</NewDataSet>";
+        if (roomNumber(r.place) == id)
+            return "<NewDataSet>" + rowXml(r, id, m_voiceHost) + "</NewDataSet>";
     }
     return {};
 }
 
-void DemoLobby::install(FakeWebService& web)
+void DemoLobby::install(FakeWebService& web) const
 {
-    web.setAnswer(QStringLiteral("ClientRoom.GetRoomsByVersion2016"), [](const FakeRequest& request) {
-        return roomList(QString::fromLatin1(request.query("v")));
+    web.setAnswer(QStringLiteral("ClientRoom.GetRoomsByVersion2016"), [lobby = *this](const FakeRequest& request) {
+        return lobby.roomList(QString::fromLatin1(request.query("v")));
+    });
+    web.setAnswer(QStringLiteral("ClientRoom.GetRoomInfo"), [lobby = *this](const FakeRequest& request) {
+        return lobby.roomRow(request.query("roomid").toInt());
     });
     // No blacklist on the demo server.
     web.setReply(QStringLiteral("ClientUser.CheckInRoom"), "1");
@@ -114,7 +123,7 @@ void DemoLobby::install(FakeWebService& web)
         return left > 0 ? QByteArray::number(--left) : QByteArray("-1");
     });
     // Quick join puts the player into the open voice room.
-    web.setReply(QStringLiteral("ClientRoom.AutoJoin"), roomRow(2));
+    web.setReply(QStringLiteral("ClientRoom.AutoJoin"), roomRow(roomNumber(2)));
 
     const QList<std::pair<QByteArray, QString>> pages = {
         {"main", "新手指南"},    {"jingjian", "精简版"}, {"huanjian", "欢简版"}, {"biaozhun", "标准版"},

@@ -46,14 +46,18 @@ struct Apply {
     QString nickname;
 };
 
-// The lists one run of the backend keeps.
+// The lists one run of the backend keeps; two friends sit in rooms of `lobby`.
 struct Lists {
-    QList<Friend> friends = {
-        {"1", "10101", "小狼人", "大厅", "0"},
-        {"2", "10102", "预言家", "好友私房", "3"},
-        {"3", "10103", "守卫", "语音标准局", "2"},
-        {"4", "10104", "猎人", "", "0"},
-    };
+    explicit Lists(const DemoLobby& lobby)
+        : friends{
+              {"1", "10101", "小狼人", "大厅", "0"},
+              {"2", "10102", "预言家", "好友私房", QString::number(lobby.roomNumber(3))},
+              {"3", "10103", "守卫", "语音标准局", QString::number(lobby.roomNumber(2))},
+              {"4", "10104", "猎人", "", "0"},
+          }
+    {
+    }
+    QList<Friend> friends;
     QList<Apply> applies = {{"11", "女巫"}, {"12", "白痴"}};
     QList<Friend> blacklist = {{"21", "10201", "捣蛋鬼", "", "0"}};
     // User ids asked to be friends from the player panel.
@@ -216,7 +220,7 @@ QByteArray lookPicture(const QByteArray& name)
     return png;
 }
 
-void install(FakeWebService& web, DemoAccounts& accounts)
+void install(FakeWebService& web, DemoAccounts& accounts, const DemoLobby& lobby)
 {
     web.setReply(QStringLiteral("UserGuanZhu.GetTongJi"), statistics());
     web.setAnswer(QStringLiteral("ClientUser.UpdateUserBase"),
@@ -235,10 +239,8 @@ void install(FakeWebService& web, DemoAccounts& accounts)
                 return lookPicture(l.path);
         return QByteArray();
     });
-    web.setAnswer(QStringLiteral("ClientRoom.GetRoomInfo"),
-                  [](const FakeRequest& request) { return DemoLobby::roomRow(request.query("roomid").toInt()); });
 
-    auto lists = std::make_shared<Lists>();
+    auto lists = std::make_shared<Lists>(lobby);
     web.setAnswer(QStringLiteral("ClientFriend.GetFriends"),
                   [lists](const FakeRequest&) { return friendTable(lists->friends, true); });
     web.setAnswer(QStringLiteral("ClientFriend.GetHeiMingDan"),

@@ -1,6 +1,7 @@
 #include "DemoRoom.h"
 
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTimer>
 
 #include "DemoData.h"
@@ -9,6 +10,9 @@
 #include "FakeRoomServer.h"
 
 namespace {
+
+// The room screen reaches a room on this port plus its number.
+constexpr int portBase = 19820;
 
 QJsonObject seat(int userId, int position, const QString& nick, bool male, bool master)
 {
@@ -67,7 +71,39 @@ bool DemoRoom::seatTaken(int position) const
     return false;
 }
 
-bool DemoRoom::start() { return m_server->start(static_cast<quint16>(19820 + m_roomId)); }
+bool DemoRoom::start() { return m_server->start(static_cast<quint16>(portBase + m_roomId)); }
+
+QString DemoRoom::startError() const
+{
+    return QStringLiteral("demo room %1 cannot listen on port %2: %3")
+        .arg(m_roomId)
+        .arg(portBase + m_roomId)
+        .arg(m_server->errorString());
+}
+
+int DemoRoom::freeNumbers(int count)
+{
+    const auto isFree = [](int port) {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+    };
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        // The system picks a free port for the first room; the ports after it must be free too.
+        QTcpServer lead;
+        if (!lead.listen(QHostAddress::LocalHost, 0))
+            return 0;
+        const int first = lead.serverPort();
+        lead.close();
+        if (first <= portBase || first + count - 1 > 65535)
+            continue;
+        bool free = true;
+        for (int port = first + 1; free && port < first + count; ++port)
+            free = isFree(port);
+        if (free)
+            return first - portBase;
+    }
+    return 0;
+}
 
 QJsonObject DemoRoom::viewer() const
 {

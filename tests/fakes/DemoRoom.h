@@ -23,6 +23,11 @@ public:
     // Listens on 19820 + roomId on 127.0.0.1.
     DemoRoom(int roomId, const QString& password, QObject* parent = nullptr);
     bool start();
+    // Why start() failed, naming the room and its port.
+    QString startError() const;
+    // The first of `count` room numbers in a row whose ports are free now (0 when none was
+    // found): rooms that a test starts there meet neither the local backend's nor another run's.
+    static int freeNumbers(int count);
     // Admits the users signed in on the backend's accounts too, as themselves.
     void setAccounts(const DemoAccounts* accounts) { m_accounts = accounts; }
     int roomId() const { return m_roomId; }

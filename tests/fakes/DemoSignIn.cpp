@@ -14,10 +14,11 @@ QByteArray escaped(const QString& text)
 }
 
 // The demo account keeps its own document; registered accounts get a plain one.
-QByteArray documentFor(const DemoAccounts& accounts, int index)
+QByteArray documentFor(const DemoAccounts& accounts, int index, const QString& rtmpHost)
 {
     if (index == 0)
-        return DemoData::userDocument();
+        return DemoData::userDocument(rtmpHost);
+    const QByteArray host = escaped(rtmpHost);
     const DemoAccounts::Account& a = accounts.accounts().at(index);
     const int id = 10001 + index;
     return "<UserInfo><UserKey>" + userKey(id).toUtf8() + "</UserKey><Detail><NewDataSet><ds><Account>"
@@ -27,8 +28,8 @@ QByteArray documentFor(const DemoAccounts& accounts, int index)
           "<UserLevel>0</UserLevel><VIPTime></VIPTime><Sex>"
         + (a.male ? "true" : "false")
         + "</Sex><LastLiveTime>0</LastLiveTime></ds></NewDataSet></Detail><Friends></Friends>"
-          "<HeiMingDan></HeiMingDan><GongHui></GongHui><ChatServer>127.0.0.1</ChatServer>"
-          "<DaLaBaServer>127.0.0.1</DaLaBaServer><ZhiDaoServer>127.0.0.1</ZhiDaoServer><ZDY>"
+          "<HeiMingDan></HeiMingDan><GongHui></GongHui><ChatServer>"
+        + host + "</ChatServer><DaLaBaServer>" + host + "</DaLaBaServer><ZhiDaoServer>" + host + "</ZhiDaoServer><ZDY>"
         + QByteArray::number(a.zdy) + "</ZDY><IP>127.0.0.1</IP><CTK>未购买</CTK></UserInfo>";
 }
 
@@ -49,20 +50,20 @@ QString userKey(int id)
     return id == 10001 ? QString::fromLatin1(DemoData::userKey) : QStringLiteral("DEMOKEY%1").arg(id, 4, 10, QLatin1Char('0'));
 }
 
-void install(FakeWebService& web, DemoAccounts& accounts)
+void install(FakeWebService& web, DemoAccounts& accounts, const QString& rtmpHost)
 {
-    web.setAnswer(QStringLiteral("ClientUser.Login_New"), [&accounts](const FakeRequest& request) {
+    web.setAnswer(QStringLiteral("ClientUser.Login_New"), [&accounts, rtmpHost](const FakeRequest& request) {
         const QString account = DemoAccounts::decode(request.query("un"));
         if (!accounts.check(account, DemoAccounts::decode(request.query("pwd"))))
             return QByteArray("nouser");
         for (int i = 0; i < accounts.accounts().size(); ++i)
             if (accounts.accounts().at(i).account.compare(account, Qt::CaseInsensitive) == 0)
-                return documentFor(accounts, i);
+                return documentFor(accounts, i, rtmpHost);
         return QByteArray("nouser");
     });
-    web.setAnswer(QStringLiteral("ClientUser.GetLoginUserInfo_New"), [&accounts](const FakeRequest& request) {
+    web.setAnswer(QStringLiteral("ClientUser.GetLoginUserInfo_New"), [&accounts, rtmpHost](const FakeRequest& request) {
         const int index = accountForKey(accounts, request.query("uk"));
-        return index < 0 ? QByteArray("nouser") : documentFor(accounts, index);
+        return index < 0 ? QByteArray("nouser") : documentFor(accounts, index, rtmpHost);
     });
     web.setReply(QStringLiteral("ClientRoom.InMyRoom"), QByteArray());
     web.setReply(QStringLiteral("Information.GetTopCount"),

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "DemoLobby.h"
+#include "DemoRoom.h"
 #include "app/Alert.h"
 #include "app/AlertShow.h"
 #include "app/AppConfig.h"
@@ -45,9 +45,12 @@ TestCa& LobbyBackends::sharedCa()
 
 LobbyBackends::LobbyBackends()
     : ca(sharedCa())
+    , lobby(DemoRoom::freeNumbers(DemoLobby::roomCount), QStringLiteral("127.0.0.1:9"))
 {
+    if (lobby.roomNumber(1) <= 0)
+        qFatal("found no free ports for the demo rooms");
     Size::setClient(640, 960);
-    DemoLobby::install(web);
+    lobby.install(web);
     if (!ca.ok() || !web.start(ca.certFile(), ca.keyFile()))
         qFatal("could not start the fake web service");
     AppConfig config;

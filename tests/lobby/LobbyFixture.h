@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "DemoLobby.h"
 #include "FakeWebService.h"
 #include "TestCa.h"
 #include "app/FirstView.h"
@@ -43,7 +44,10 @@ public:
     bool leaveRoom() override { calls << "leaveRoom"; return true; }
 };
 
-// The web service with the demo lobby, a signed-in demo player and a phone-sized window.
+// The web service with the demo lobby, a signed-in demo player and a phone-sized window. The
+// demo lobby's rooms have numbers whose ports were free (a test starts the demo rooms it
+// needs there, clear of a local backend that runs meanwhile), and their voice goes where
+// nothing answers.
 struct LobbyBackends {
     LobbyBackends();
     ~LobbyBackends();
@@ -59,6 +63,7 @@ struct LobbyBackends {
     // One throw-away CA for the whole test program: making one takes a while.
     static TestCa& sharedCa();
     TestCa& ca;
+    const DemoLobby lobby;
     FakeWebService web;
     QTemporaryDir data;
     QWidget window;

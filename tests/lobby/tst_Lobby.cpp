@@ -116,7 +116,7 @@ private slots:
         waitIdle();
         QVERIFY(m_env->requests("ClientRoom.GetRoomsByVersion2016").last().contains("&v=" + key.toLatin1() + "&uk="));
         // The demo server lists exactly the rooms of that class.
-        QCOMPARE(m_lobby->roomgroup()->count(), DemoLobby::roomList(key).count("<ds>"));
+        QCOMPARE(m_lobby->roomgroup()->count(), m_env->lobby.roomList(key).count("<ds>"));
     }
 
     void rememberedClassIsLoadedNextTime()

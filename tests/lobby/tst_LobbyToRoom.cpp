@@ -1,4 +1,3 @@
-// uses: demo rooms
 #include <QLineEdit>
 #include <QtTest>
 
@@ -85,8 +84,8 @@ private slots:
 
     void filterAndEnterAPasswordRoom()
     {
-        DemoRoom demo(3, "888");
-        QVERIFY(demo.start());
+        DemoRoom demo(m_env->lobby.roomNumber(3), "888");
+        QVERIFY2(demo.start(), qPrintable(demo.startError()));
         m_lobby->Show();
         QTRY_COMPARE_WITH_TIMEOUT(m_lobby->roomgroup()->count(), 6, 20000);
         LobbyBackends::tap(m_lobby->button("btnsifang"));
@@ -107,10 +106,10 @@ private slots:
     // first, the tapped room's late entry check does nothing.
     void lateEntryCheckAfterQuickJoin()
     {
-        DemoRoom first(1, "");
-        DemoRoom second(2, "");
-        QVERIFY(first.start());
-        QVERIFY(second.start());
+        DemoRoom first(m_env->lobby.roomNumber(1), "");
+        DemoRoom second(m_env->lobby.roomNumber(2), "");
+        QVERIFY2(first.start(), qPrintable(first.startError()));
+        QVERIFY2(second.start(), qPrintable(second.startError()));
         m_env->web.setAnswer("ClientUser.CheckInRoom", [this, &second](const FakeRequest&) {
             // The entry check is slow: meanwhile the player taps quick join and gets in.
             LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
@@ -126,7 +125,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
         QTest::qWait(500);
         QCOMPARE(m_main->calls, QStringList{"showRoom"});
-        QCOMPARE(m_main->room->ID(), QString("2"));
+        QCOMPARE(m_main->room->ID(), QString::number(second.roomId()));
         QVERIFY(m_room->isVisible());
         QVERIFY(first.server()->received().isEmpty());
         QCOMPARE(inRoomData(second).size(), 1);
@@ -135,8 +134,8 @@ private slots:
 
     void quickJoinTakesASeat()
     {
-        DemoRoom demo(2, "");
-        QVERIFY(demo.start());
+        DemoRoom demo(m_env->lobby.roomNumber(2), "");
+        QVERIFY2(demo.start(), qPrintable(demo.startError()));
         m_lobby->show();
         LobbyBackends::tap(m_lobby->button("btnkuaisujiaru"));
         QTRY_COMPARE_WITH_TIMEOUT(inRoomData(demo), QStringList{"DEMOKEY0001|"}, 20000);

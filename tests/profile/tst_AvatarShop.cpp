@@ -102,6 +102,50 @@ private slots:
         QVERIFY(lists().last().contains("&sex=1&"));
     }
 
+    // A price shows whole and centred in its label: in the label's own size while it fits, else
+    // as large as still fits.
+    void pricesShowWhole_data()
+    {
+        QTest::addColumn<QString>("gold");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("three digits") << "100" << false;
+        QTest::newRow("four digits") << "2000" << true;
+        QTest::newRow("six digits") << "123456" << true;
+        QTest::newRow("six wide digits") << "888888" << true;
+    }
+    void pricesShowWhole()
+    {
+        QFETCH(QString, gold);
+        QFETCH(bool, smaller);
+        m_env->web.setReply("ClientUserXingXiang.Get", "<NewDataSet><ds><id>1</id><suolue>xingxiang/nv1.png</suolue>"
+                                                       "<gold>" + gold.toUtf8() + "</gold></ds></NewDataSet>");
+        m_shop->Show();
+        QTRY_COMPARE(prices(), QStringList{"金币：" + gold});
+        MyLabel* price = tile(0)->price();
+        const QImage shown = tile(0)->grab().toImage();
+        const QRect label(price->mapTo(tile(0), QPoint(0, 0)), price->size());
+        // The first and last columns of the label that hold some of its white text.
+        int first = -1;
+        int last = -1;
+        for (int x = label.left(); x <= label.right(); ++x) {
+            for (int y = label.top(); y <= label.bottom(); ++y) {
+                if (qGray(shown.pixel(x, y)) > 128) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        QVERIFY(first >= 0);
+        const int left = first - label.left();
+        const int right = label.right() - last;
+        QVERIFY2(left > 0 && right > 0 && qAbs(left - right) <= 2,
+                 qPrintable(QString("text from %1 to %2 in a label %3 wide").arg(left).arg(label.width() - right).arg(label.width())));
+        QCOMPARE(price->fontSize() < MyLabel().fontSize(), smaller);
+        if (smaller)
+            QVERIFY2(last - first >= label.width() * 0.85, qPrintable(QString("text %1 wide").arg(last - first + 1)));
+    }
+
     void replies_data()
     {
         QTest::addColumn<QByteArray>("reply");

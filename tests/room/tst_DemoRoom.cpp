@@ -1,4 +1,3 @@
-// uses: demo rooms
 // The local backend's demo room, entered by the room screen over the real protocol.
 #include <QLabel>
 #include <QPushButton>

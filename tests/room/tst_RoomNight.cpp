@@ -154,6 +154,38 @@ private slots:
         QVERIFY(!shown(t.c().imgMoon));
     }
 
+    // Who a dawn note is for: its `UserID` is the viewer's (public and team log) or 0 (public
+    // log only); another player's ID, or none at all, shows nothing.
+    void dawnNoteAddressee_data()
+    {
+        QTest::addColumn<QJsonValue>("userId");
+        QTest::addColumn<bool>("inPublic");
+        QTest::addColumn<bool>("inTeam");
+        QTest::newRow("the viewer's") << QJsonValue(viewerId) << true << true;
+        QTest::newRow("the viewer's, as text") << QJsonValue(QString::number(viewerId)) << true << true;
+        QTest::newRow("0") << QJsonValue(0) << true << false;
+        QTest::newRow("0, as text") << QJsonValue("0") << true << false;
+        QTest::newRow("another's") << QJsonValue(20005) << false << false;
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << false << false;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false << false;
+    }
+    void dawnNoteAddressee()
+    {
+        QFETCH(QJsonValue, userId);
+        QFETCH(bool, inPublic);
+        QFETCH(bool, inTeam);
+        Table t;
+        QVERIFY(seatedAtStart(t, "4"));
+        t.deliver("ACTIONBEGIN", twelve());
+        QJsonObject addressed{{"Message", "一张字条"}};
+        if (!userId.isUndefined())
+            addressed.insert("UserID", userId);
+        t.deliver("ACTIONEND", dawn(twelve(), {addressed}));
+        QCOMPARE(t.room->publicLog()->lines().first() == QStringLiteral("<font color=\"#ff0000\">一张字条</font>"), inPublic);
+        QCOMPARE(t.room->teamLog()->lines().first() == QStringLiteral("<font color=\"#ffff00\">一张字条</font>"), inTeam);
+        QCOMPARE(t.c().txtpmessage->plainText().contains("一张字条"), inPublic);
+    }
+
     void dyingPrompts_data()
     {
         QTest::addColumn<int>("identity");

@@ -1,6 +1,7 @@
 // The player panel's friend request and blacklist: the questions, the requests on the fake web
 // service, the replies' messages and the reloaded blacklist, and the local backend's answers.
 #include "DemoData.h"
+#include "DemoLobby.h"
 #include "DemoProfile.h"
 #include "DemoRegistration.h"
 #include "PlayerPanelKit.h"
@@ -159,7 +160,7 @@ private slots:
     {
         DemoAccounts accounts;
         FakeWebService backend;
-        DemoProfile::install(backend, accounts);
+        DemoProfile::install(backend, accounts, DemoLobby(1, QString()));
         QVERIFY(backend.start(m_ca->certFile(), m_ca->keyFile()));
         GlobalObject::setWebHost(backend.host());
         Global::tearDown(); // the web-service client reads the new host

@@ -1,4 +1,3 @@
-// uses: demo rooms
 #include <QLineEdit>
 #include <QtTest>
 
@@ -40,16 +39,18 @@ private slots:
         QVERIFY(ca.ok());
         FakeWebService web;
         DemoAccounts accounts;
-        DemoLobby::install(web);
+        // Demo rooms clear of a local backend that runs meanwhile; the channels and the voice
+        // go where nothing answers.
+        const DemoLobby lobby(DemoRoom::freeNumbers(DemoLobby::roomCount), "127.0.0.1:9");
+        lobby.install(web);
         DemoRegistration::install(web, accounts);
-        DemoSignIn::install(web, accounts);
+        DemoSignIn::install(web, accounts, "127.0.0.1:9");
         QVERIFY(web.start(ca.certFile(), ca.keyFile()));
         FakeHttpServer download;
         download.setHandler([](const FakeRequest&) { return FakeReply{200, "1.0.0"}; });
         QVERIFY(download.start());
-        DemoRoom room(1, QString());
-        if (!room.start())
-            QSKIP("the demo room's port is taken on this machine");
+        DemoRoom room(lobby.roomNumber(1), QString());
+        QVERIFY2(room.start(), qPrintable(room.startError()));
 
         QTemporaryDir data;
         AppConfig config;
@@ -82,11 +83,11 @@ private slots:
         QTest::qWait(300);
         save(app, "lobby");
 
-        // The first row of the list is demo room 1: open, any level.
+        // The first demo room: open, any level.
         int row = -1;
         const auto rooms = view->lobbyScreen()->rooms();
         for (int i = 0; i < rooms.size(); ++i)
-            if (Loose::asText(rooms[i]->value("ID")) == "1")
+            if (Loose::asText(rooms[i]->value("ID")) == QString::number(room.roomId()))
                 row = i;
         QVERIFY(row >= 0);
         tapRow(view->lobbyScreen()->roomgroup(), row);
@@ -117,14 +118,14 @@ private slots:
         QVERIFY(ca.ok());
         FakeWebService web;
         DemoAccounts accounts;
-        DemoLobby::install(web);
+        const DemoLobby lobby(DemoRoom::freeNumbers(DemoLobby::roomCount), "127.0.0.1:9");
+        lobby.install(web);
         DemoRegistration::install(web, accounts);
-        DemoSignIn::install(web, accounts);
+        DemoSignIn::install(web, accounts, "127.0.0.1:9");
         QVERIFY(web.start(ca.certFile(), ca.keyFile()));
-        DemoRoom room(1, QString());
+        DemoRoom room(lobby.roomNumber(1), QString());
         room.setAccounts(&accounts);
-        if (!room.start())
-            QSKIP("the demo room's port is taken on this machine");
+        QVERIFY2(room.start(), qPrintable(room.startError()));
 
         QTemporaryDir data;
         AppConfig config;
@@ -172,7 +173,7 @@ private slots:
         int row = -1;
         const auto rooms = view->lobbyScreen()->rooms();
         for (int i = 0; i < rooms.size(); ++i)
-            if (Loose::asText(rooms[i]->value("ID")) == "1")
+            if (Loose::asText(rooms[i]->value("ID")) == QString::number(room.roomId()))
                 row = i;
         QVERIFY(row >= 0);
         tapRow(view->lobbyScreen()->roomgroup(), row);

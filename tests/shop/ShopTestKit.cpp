@@ -80,6 +80,11 @@ void place(QWidget* page, LobbyBackends& env)
     env.window.show();
 }
 
+QWidget* shownAt(LobbyBackends& env, QWidget* widget)
+{
+    return env.window.childAt(widget->mapTo(&env.window, widget->rect().center()));
+}
+
 void save(QWidget& widget, const QString& name)
 {
     const QDir dir(QDir::temp().filePath(QStringLiteral("quorvel-shop")));

@@ -34,6 +34,10 @@ QStringList sentQueries(const LobbyBackends& env, const QByteArray& method);
 // Puts a page of the shop closed where the tests look at it, and shows the window.
 void place(QWidget* page, LobbyBackends& env);
 
+// What lies at the middle of `widget` in the test window: the widget itself when a player sees
+// it there.
+QWidget* shownAt(LobbyBackends& env, QWidget* widget);
+
 // Saves what the widget shows as <temp>/quorvel-shop/<name>.png.
 void save(QWidget& widget, const QString& name);
 

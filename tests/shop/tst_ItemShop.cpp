@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(m_env->requests("DaoJu.GetDaoJu").first().count("&method=DaoJu.GetDaoJu&t="), 1);
         // A player sees the labels, the buy row and the items where they are.
         QWidget& w = m_env->window;
-        QCOMPARE(w.childAt(m_page->lbgold->mapTo(&w, m_page->lbgold->rect().center())), m_page->lbgold);
-        QCOMPARE(w.childAt(m_page->btnPay->mapTo(&w, m_page->btnPay->rect().center())), m_page->btnPay);
+        QCOMPARE(shownAt(*m_env, m_page->lbgold), m_page->lbgold);
+        QCOMPARE(shownAt(*m_env, m_page->btnPay), m_page->btnPay);
         const QPoint row = m_page->optionlist->visualItemRect(m_page->optionlist->item(0)).center();
         QCOMPARE(w.childAt(m_page->optionlist->viewport()->mapTo(&w, row)), m_page->optionlist->viewport());
         // The labels keep their values until the next opening.

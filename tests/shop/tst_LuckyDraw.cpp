@@ -25,11 +25,6 @@ private:
     std::unique_ptr<ManualClock> m_clock;
     choujiang* m_page = nullptr;
 
-    QWidget* at(QWidget* widget) const
-    {
-        QWidget& w = m_env->window;
-        return w.childAt(widget->mapTo(&w, widget->rect().center()));
-    }
     bool idle() const { return m_page->btnChouJiang->isEnabled() && !m_page->busy->isVisible(); }
     // Taps the button and confirms; the page is then waiting for the answer.
     void draw()
@@ -39,7 +34,7 @@ private:
                  QStringList{"提示|确定要抽奖，抽奖一次将扣除5个金币或10个礼物券，优先使用礼物券"});
         answer(m_env->lastAlert(), "是");
         QVERIFY(!m_page->btnChouJiang->isEnabled());
-        QCOMPARE(at(m_page->busy), m_page->busy);
+        QCOMPARE(shownAt(*m_env, m_page->busy), m_page->busy);
         QCOMPARE(m_page->lbResult->text(), QString());
     }
 
@@ -86,7 +81,7 @@ private slots:
         QVERIFY(m_env->requests("ClientChouJiang.Start2016").first().contains(
             "&method=ClientChouJiang.Start2016&uk=DEMOKEY0001&t="));
         QTRY_COMPARE(sent(*m_env, "ClientUser.GetLoginUserInfo_New"), 1);
-        QCOMPARE(at(m_page->lbResult), m_page->lbResult);
+        QCOMPARE(shownAt(*m_env, m_page->lbResult), m_page->lbResult);
         save(m_env->window, "choujiang-result");
     }
 
@@ -132,7 +127,7 @@ private slots:
         QCOMPARE(m_page->lbgift->text(), QString("5"));
         QCOMPARE(m_page->lbgold->text(), QString("1500"));
         m_env->web.setReply("ClientUser.GetLoginUserInfo_New",
-                            DemoData::userDocument().replace("<Gold>1500</Gold>", "<Gold>88</Gold>"));
+                            DemoData::userDocument("127.0.0.1:9").replace("<Gold>1500</Gold>", "<Gold>88</Gold>"));
         m_env->web.setReply("ClientChouJiang.Start2016", "3");
         draw();
         QTRY_COMPARE(GlobalObject::LoginUser()->Gold(), QString("88"));

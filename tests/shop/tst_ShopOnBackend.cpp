@@ -41,7 +41,7 @@ private slots:
     {
         m_env = std::make_unique<LobbyBackends>();
         m_accounts = std::make_unique<DemoAccounts>();
-        DemoSignIn::install(m_env->web, *m_accounts);
+        DemoSignIn::install(m_env->web, *m_accounts, "127.0.0.1:9");
         m_shop = std::make_unique<DemoShop>();
         m_shop->install(m_env->web, [] { return 12; });
         m_env->window.show();
@@ -56,7 +56,7 @@ private slots:
 
     void itemsVipAndDrawsSpendGold()
     {
-        signIn(DemoData::userDocument());
+        signIn(DemoData::userDocument("127.0.0.1:9"));
         daoju shop(&m_env->window);
         shop.setGeometry(20, 100, 600, 800);
         shop.Show();

@@ -20,11 +20,6 @@ private:
     std::unique_ptr<LobbyBackends> m_env;
     chongzhi* m_page = nullptr;
 
-    QWidget* at(QWidget* widget) const
-    {
-        QWidget& w = m_env->window;
-        return w.childAt(widget->mapTo(&w, widget->rect().center()));
-    }
     QStringList vipPurchases() const { return sentQueries(*m_env, "ClientPay.BuyVIP"); }
     void openVip()
     {
@@ -58,19 +53,19 @@ private slots:
         QTRY_COMPARE(m_page->compay->optionlist->count(), 3);
         QCOMPARE(m_page->compay->optionlist->item(2)->text(), QString("100元 = 12000金币"));
         QVERIFY(!m_page->compay->optionlist->selectedEntry());
-        QCOMPARE(at(m_page->compay->optionlist->viewport()), m_page->compay->optionlist->viewport());
+        QCOMPARE(shownAt(*m_env, m_page->compay->optionlist->viewport()), m_page->compay->optionlist->viewport());
         save(m_env->window, "chongzhi-gold");
 
         openVip();
         QVERIFY(m_page->rbvip->selected());
-        QCOMPARE(at(m_page->comvip->optionlist->viewport()), m_page->comvip->optionlist->viewport());
-        QCOMPARE(at(m_page->comvip->_buyvip_Button1()), m_page->comvip->_buyvip_Button1());
+        QCOMPARE(shownAt(*m_env, m_page->comvip->optionlist->viewport()), m_page->comvip->optionlist->viewport());
+        QCOMPARE(shownAt(*m_env, m_page->comvip->_buyvip_Button1()), m_page->comvip->_buyvip_Button1());
         save(m_env->window, "chongzhi-vip");
 
         m_page->hide();
         m_page->Show();
         QVERIFY(m_page->rbpay->selected());
-        QCOMPARE(at(m_page->compay->_pay_Button1()), m_page->compay->_pay_Button1());
+        QCOMPARE(shownAt(*m_env, m_page->compay->_pay_Button1()), m_page->compay->_pay_Button1());
         QVERIFY(!m_page->comvip->isVisible());
         // Tapping the selected gold tab loads it once more.
         LobbyBackends::tap(m_page->rbpay);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPalette>
 #include <QWidget>
 
 #include "skins/Skin.h"
@@ -26,6 +27,14 @@ std::unique_ptr<QWidget> showWindow(const QString& background)
     window->setStyleSheet(QStringLiteral("background: %1;").arg(background));
     window->show();
     return window;
+}
+
+void fill(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
 }
 
 void save(QWidget& widget, const QString& name)

@@ -19,6 +19,11 @@ void useScreen(double width, double height);
 // parent of one test's widgets.
 std::unique_ptr<QWidget> showWindow(const QString& background);
 
+// Gives the widget a background of one plain colour, for a grab to tell apart what its children
+// paint and what they leave. Through the palette: a style sheet's background would reach the
+// children under test as well.
+void fill(QWidget& widget, const QColor& color);
+
 // Saves what the widget shows as <temp>/quorvel-uikit/<name>.png.
 void save(QWidget& widget, const QString& name);
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "SkinTestKit.h"
+#include "platform/ShownText.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
 
@@ -45,7 +46,11 @@ private slots:
         QTest::newRow("style alone dropped") << "<font style=\"font-size:900px\">x" << "<font>x</font>";
         QTest::newRow("unterminated at the end") << "a <b" << "a &lt;b";
         QTest::newRow("long tag") << "<b" + QString(60, ' ') + ">x" << "<b>x</b>";
-        QTest::newRow("many opens") << QString(10000, '<') << QStringLiteral("&lt;").repeated(10000);
+        // Cut where a line stops showing, with a place to break after every full run.
+        QString brackets;
+        for (qsizetype i = 0; i < ShownText::MaxUnits; i += ShownText::MaxRun)
+            brackets += (i ? QString(ShownText::Break) : QString()) + QStringLiteral("&lt;").repeated(ShownText::MaxRun);
+        QTest::newRow("many opens") << QString(10000, '<') << brackets + ShownText::Ellipsis;
         QTest::newRow("nesting capped") << QString("<b>").repeated(40) + "x"
                                         << QString("<b>").repeated(ServerMarkup::MaxDepth) + "x"
                 + QString("</b>").repeated(ServerMarkup::MaxDepth);
@@ -73,6 +78,31 @@ private slots:
         QVERIFY(!out.contains("<a"));
         QVERIFY(out.count("<font") <= ServerMarkup::MaxDepth);
         QCOMPARE(out.count("<font"), out.count("</font>"));
+    }
+
+    // The filter writes text as it is laid out: a run longer than a line can break, and a line
+    // longer than anything a screen shows is cut, its open tags still closed.
+    void longTextIsWrittenAsShown_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        const QString run = QString("x").repeated(ShownText::MaxRun);
+        const QString words = QString("ab ").repeated(ShownText::MaxUnits);
+        QTest::newRow("a long run breaks") << run + "x" << run + ShownText::Break + "x";
+        QTest::newRow("a run goes on through tags") << run + "<b>x</b>" << run + "<b>" + ShownText::Break + "x</b>";
+        QTest::newRow("an escaped bracket is one character")
+            << QString("\u2039").repeated(ShownText::MaxRun) + "<" << QString("\u2039").repeated(ShownText::MaxRun) + ShownText::Break + "&lt;";
+        QTest::newRow("a long line is cut and closed")
+            << "<font color=\"red\"><b>" + words + "</b></font>"
+            << "<font color=\"red\"><b>" + words.left(ShownText::MaxUnits - 2) + ShownText::Ellipsis + "</b></font>";
+        QTest::newRow("a flood of line breaks is cut")
+            << QString("<br>").repeated(2 * ShownText::MaxUnits) << QString("<br>").repeated(ShownText::MaxUnits) + ShownText::Ellipsis;
+    }
+    void longTextIsWrittenAsShown()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QCOMPARE(ServerMarkup::filter(html), expected);
     }
 
     void colourWithoutHashIsDrawn_data()

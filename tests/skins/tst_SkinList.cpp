@@ -112,10 +112,7 @@ private slots:
     void emptyAndDisabledListsDrawNothing()
     {
         QWidget window;
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, QColor(10, 60, 10));
-        window.setPalette(palette);
+        SkinTestKit::fill(window, QColor(10, 60, 10));
         window.resize(300, 300);
         auto* list = new SkinList(QStringLiteral("fangjianliebiao"), &window);
         list->setGeometry(window.rect());

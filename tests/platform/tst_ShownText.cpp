@@ -1,0 +1,106 @@
+#include <QtTest>
+
+#include "platform/ShownText.h"
+
+namespace {
+
+constexpr qsizetype Run = ShownText::MaxRun;
+constexpr qsizetype Units = ShownText::MaxUnits;
+const QString Break(ShownText::Break);
+const QString Ellipsis(ShownText::Ellipsis);
+
+QString times(const QString& piece, qsizetype count)
+{
+    return piece.repeated(count);
+}
+
+// Markup fed piece by piece as a markup writer does: text, tags and line breaks.
+QString throughMarkup(const QStringList& pieces)
+{
+    ShownText shown;
+    QString out;
+    for (const QString& piece : pieces) {
+        const bool kept = piece == QLatin1String("<br>") ? shown.appendLineBreak(out, piece)
+                          : piece.startsWith(u'<')        ? shown.appendTag(out, piece)
+                                                          : shown.appendMarkupText(out, piece);
+        if (!kept)
+            break;
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_ShownText : public QObject {
+    Q_OBJECT
+private slots:
+    void plain_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString fullRun = times(QStringLiteral("a"), Run);
+        QTest::newRow("ordinary words stay as they are") << QStringLiteral("狼人 wins, 3 votes") << QStringLiteral("狼人 wins, 3 votes");
+        QTest::newRow("a run that fits keeps no break") << fullRun << fullRun;
+        QTest::newRow("one character more gets a break") << fullRun + u'b' << fullRun + Break + u'b';
+        QTest::newRow("a blank starts a new run") << fullRun + u' ' + fullRun << fullRun + u' ' + fullRun;
+        QTest::newRow("a fixed space does not")
+            << fullRun.left(Run - 1) + QChar::Nbsp + u'b' << fullRun.left(Run - 1) + QChar::Nbsp + Break + u'b';
+        QTest::newRow("a pair of surrogates is one character")
+            << fullRun.left(Run - 1) + QStringLiteral("😀😀") << fullRun.left(Run - 1) + QStringLiteral("😀") + Break + QStringLiteral("😀");
+        QTest::newRow("exactly the most that shows is not cut") << times(QStringLiteral("ab "), Units / 3) + u'x'
+                                                                << times(QStringLiteral("ab "), Units / 3) + u'x';
+        QTest::newRow("one more is cut with an ellipsis")
+            << times(QStringLiteral("ab "), Units / 3) + QStringLiteral("xy") << times(QStringLiteral("ab "), Units / 3) + u'x' + Ellipsis;
+    }
+    void plain()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownText::plain(text), shown);
+    }
+
+    // However long the run, the laid-out text has a break at least every MaxRun characters,
+    // and reads as the text it came from once the breaks are taken out.
+    void longRunsBreakEverywhereAndReadTheSame()
+    {
+        const QString run = times(QStringLiteral("x"), 3 * Units);
+        const QString shown = ShownText::plain(run);
+        QVERIFY(shown.endsWith(Ellipsis));
+        QCOMPARE(ShownText::withoutBreaks(shown), run.left(Units) + Ellipsis);
+        qsizetype longest = 0;
+        for (const QStringView piece : QStringView(shown).chopped(1).split(ShownText::Break))
+            longest = std::max(longest, piece.size());
+        QCOMPARE(longest, Run);
+    }
+
+    void markup_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<QString>("shown");
+        const QString lt = QStringLiteral("&lt;");
+        QTest::newRow("a reference is one character and never split")
+            << QStringList{times(lt, Run) + QStringLiteral("&#x4e2d;")} << times(lt, Run) + Break + QStringLiteral("&#x4e2d;");
+        QTest::newRow("a lone ampersand is an ordinary character")
+            << QStringList{QStringLiteral("AT&T &; &")} << QStringLiteral("AT&T &; &");
+        QTest::newRow("a run goes on through tags")
+            << QStringList{times(QStringLiteral("x"), Run), QStringLiteral("<b>"), QStringLiteral("y"), QStringLiteral("</b>")}
+            << times(QStringLiteral("x"), Run) + QStringLiteral("<b>") + Break + QStringLiteral("y</b>");
+        QTest::newRow("a line break ends a run")
+            << QStringList{times(QStringLiteral("x"), Run), QStringLiteral("<br>"), QStringLiteral("y")}
+            << times(QStringLiteral("x"), Run) + QStringLiteral("<br>y");
+        QStringList tags;
+        for (qsizetype i = 0; i < Units; ++i)
+            tags << QStringLiteral("<b>");
+        tags << QStringLiteral("x");
+        QTest::newRow("tags count toward the cut") << tags << tags.mid(0, Units).join(QString()) + Ellipsis;
+    }
+    void markup()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, shown);
+        QCOMPARE(throughMarkup(pieces), shown);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_ShownText)
+#include "tst_ShownText.moc"
