@@ -9,7 +9,6 @@
 #include "platform/Amf0Writer.h"
 #include "platform/AmfValue.h"
 #include "platform/RtmpChunkWriter.h"
-#include "platform/RtmpHandshake.h"
 #include "room/RoomFrameCodec.h"
 
 namespace HostileInputs {
@@ -58,27 +57,40 @@ Call command(const QString& name, const AmfList& arguments)
 
 } // namespace
 
+namespace {
+
+// Each kind of text: what it starts with, and the unit repeated after that.
+struct TextKind {
+    const char* name;
+    const char* head;
+    const char* unit;
+};
+
+const TextKind Kinds[] = {
+    {"run", "", "abcdefghij"},
+    {"lt", "", "<"},
+    {"spans", "", "<b>x</b><i>y</i>"},
+    {"colour", "", "<font color=\"#ff0000\">x</font>"},
+    {"br", "", "<br>"},
+    {"words", "", "the quick brown fox jumps over the lazy dog "},
+    {"pre", "<pre>", "let x = 1; // one line of a long body\n"},
+};
+
+} // namespace
+
 QStringList textKinds()
 {
-    return {"run", "lt", "spans", "colour", "br", "words", "pre"};
+    QStringList names;
+    for (const TextKind& kind : Kinds)
+        names << QLatin1String(kind.name);
+    return names;
 }
 
 QString text(const QString& kind, qsizetype chars)
 {
-    if (kind == QLatin1String("run"))
-        return repeated(QStringLiteral("abcdefghij"), chars);
-    if (kind == QLatin1String("lt"))
-        return repeated(QStringLiteral("<"), chars);
-    if (kind == QLatin1String("spans"))
-        return repeated(QStringLiteral("<b>x</b><i>y</i>"), chars);
-    if (kind == QLatin1String("colour"))
-        return repeated(QStringLiteral("<font color=\"#ff0000\">x</font>"), chars);
-    if (kind == QLatin1String("br"))
-        return repeated(QStringLiteral("<br>"), chars);
-    if (kind == QLatin1String("words"))
-        return repeated(QStringLiteral("the quick brown fox jumps over the lazy dog "), chars);
-    if (kind == QLatin1String("pre"))
-        return QStringLiteral("<pre>") + repeated(QStringLiteral("let x = 1; // one line of a long body\n"), chars);
+    for (const TextKind& known : Kinds)
+        if (kind == QLatin1String(known.name))
+            return QLatin1String(known.head) + repeated(QLatin1String(known.unit), chars);
     qFatal("no text of kind %s", qPrintable(kind));
 }
 
@@ -111,28 +123,6 @@ Frames chat(qsizetype bytes)
                                              {"SendUser", RoomTestKit::seat(20000 + seat, seat)}}));
     }
     return frames;
-}
-
-QByteArray rtmpHandshake()
-{
-    // S0, S1 and S2: version 3 and two blocks the client does not check.
-    return QByteArray(1, '\x03') + QByteArray(2 * RtmpHandshake::Size, '\0');
-}
-
-QByteArray connectAccepted()
-{
-    Amf0Writer values;
-    values.write(AmfValue::string(QStringLiteral("_result")));
-    values.write(AmfValue::number(1));
-    values.write(AmfValue::object({{"fmsVer", AmfValue::string(QStringLiteral("FMS/3,0,1,123"))}}));
-    values.write(AmfValue::object({{"level", AmfValue::string(QStringLiteral("status"))},
-                                   {"code", AmfValue::string(QStringLiteral("NetConnection.Connect.Success"))}}));
-    RtmpMessage rtmp;
-    rtmp.chunkStreamId = 3;
-    rtmp.typeId = RtmpMessage::CommandAmf0;
-    rtmp.payload = values.bytes();
-    RtmpChunkWriter chunks;
-    return chunks.write(rtmp);
 }
 
 Call posting(const QString& kind, qsizetype bytes)

@@ -30,8 +30,6 @@ Frames gameEnd(qsizetype bytes);
 Frames chat(qsizetype bytes);
 
 // RTMP as the loudspeaker service sends it, over a chunk stream that starts afresh.
-QByteArray rtmpHandshake();
-QByteArray connectAccepted();
 struct Call {
     QByteArray wire;
     QByteArray amf;  // the command's values, as the AMF reader takes them

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "AppTestKit.h"
+#include "RtmpOpening.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
 #include "channels/DaLaBa.h"
@@ -45,8 +46,8 @@ LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     channel->close();
     m_connection = channel->netConnection();
     m_connection->connectOver(QStringLiteral("rtmp://127.0.0.1:1/dalabaserver"), [](const QByteArray&) {});
-    m_connection->receive(HostileInputs::rtmpHandshake());
-    m_connection->receive(HostileInputs::connectAccepted());
+    m_connection->receive(RtmpOpening::handshake());
+    m_connection->receive(RtmpOpening::connectAccepted());
     if (channel->state != QLatin1String("Success"))
         qFatal("the loudspeaker channel did not connect");
     reset();
