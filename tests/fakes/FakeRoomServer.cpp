@@ -4,8 +4,10 @@
 
 #include <zlib.h>
 
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -162,4 +164,30 @@ QStringList FakeRoomServer::commands() const
     for (const FakeRoomFrame& frame : m_received)
         names << frame.command();
     return names;
+}
+
+QStringList FakeRoomServer::commandsBefore(const QString& marker)
+{
+    const auto markerAt = [&] {
+        for (qsizetype i = 0; i < m_received.size(); ++i) {
+            if (m_received.at(i).command() == marker)
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    if (markerAt() < 0) {
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        connect(this, &FakeRoomServer::frameReceived, &loop, [&](const FakeRoomFrame& frame) {
+            if (frame.command() == marker)
+                loop.quit();
+        });
+        loop.exec();
+    }
+    const qsizetype at = markerAt();
+    QStringList names = commands();
+    if (at < 0)
+        return names << QStringLiteral("(no %1 came)").arg(marker);
+    m_received.removeAt(at);
+    return names.mid(0, at);
 }

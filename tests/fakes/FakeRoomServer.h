@@ -64,6 +64,11 @@ public:
     QStringList commands() const;
     int connections() const { return m_connections; }
     void clearReceived() { m_received.clear(); }
+    // What the client sent before its next frame of `marker`, waiting up to five seconds for that
+    // frame. The link keeps the order of writes, so a test that has the client write a marker
+    // after an act finds here all the act sent, and no deadline decides what "never" means. The
+    // marker is taken out of what was received; when it never came, the list says so at its end.
+    QStringList commandsBefore(const QString& marker);
 
 signals:
     void frameReceived(const FakeRoomFrame& frame);

@@ -4,6 +4,7 @@
 #include "DemoRoom.h"
 #include "FakeRoomServer.h"
 #include "LobbyFixture.h"
+#include "RoomTestKit.h"
 #include "app/SmallButton.h"
 #include "lobby/RoomPassword.h"
 #include "lobby/homephone.h"
@@ -127,9 +128,11 @@ private slots:
         QCOMPARE(m_main->calls, QStringList{"showRoom"});
         QCOMPARE(m_main->room->ID(), QString::number(second.roomId()));
         QVERIFY(m_room->isVisible());
+        // The room is still on the second room's link, where all it sent comes before the marker.
+        const QStringList sent = RoomTestKit::sentSoFar(*m_room, *second.server());
+        QCOMPARE(sent.count("INROOM"), 1);
+        QVERIFY(!sent.contains("CLOSE"));
         QVERIFY(first.server()->received().isEmpty());
-        QCOMPARE(inRoomData(second).size(), 1);
-        QVERIFY(!second.server()->commands().contains("CLOSE"));
     }
 
     void quickJoinTakesASeat()

@@ -38,6 +38,13 @@ struct Table : Screen {
         commands.removeAll(QStringLiteral("INROOM"));
         return commands;
     }
+    // The same, complete up to now: what is missing here was never sent.
+    QStringList sentSoFar()
+    {
+        QStringList commands = RoomTestKit::sentSoFar(*room, *server);
+        commands.removeAll(QStringLiteral("INROOM"));
+        return commands;
+    }
 };
 
 // Records the voice operations the table asks for, in place of the real voice link.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,9 +109,57 @@ struct Prompts {
     }
 };
 
+// Everything `room` has sent to `server` so far, known to be complete: a marker frame written
+// on the room's own link after work the act left queued has run arrives after all of it, so a
+// command missing here was never sent, whatever the timing.
+inline QStringList sentSoFar(roomphone& room, FakeRoomServer& server)
+{
+    const QString marker = QStringLiteral("MARKER");
+    QCoreApplication::processEvents();
+    if (RoomConnection* link = room.oSocket())
+        link->send(QStringLiteral("{\"command\":\"%1\"}").arg(marker));
+    return server.commandsBefore(marker);
+}
+
 inline int countLine(const RoomLog* log, const QString& line) { return static_cast<int>(log->lines().count(line)); }
 
 inline bool shown(const QWidget* w) { return !w->isHidden(); }
+
+// Whether a finger at the centre of `w` lands on it (or on one of its children) on `screen`:
+// false when `w` is hidden, covered or off the screen.
+inline bool onTop(QWidget& screen, QWidget* w)
+{
+    QWidget* top = screen.childAt(w->mapTo(&screen, w->rect().center()));
+    return top && (top == w || w->isAncestorOf(top));
+}
+
+// Whether the player sees `w` on `screen`, for pictures a finger passes through: more than a
+// fifth of the solid pixels of `w` drawn alone are in the screen's picture at its place (a seat's
+// buttons may lie across its out stamp). False when `w` is hidden, covered, partly off the
+// screen or has nothing solid.
+inline bool inPicture(QWidget& screen, QWidget* w)
+{
+    QImage own(w->size(), QImage::Format_ARGB32);
+    own.fill(Qt::transparent);
+    w->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QRect place(w->mapTo(&screen, QPoint(0, 0)), w->size());
+    if (!screen.rect().contains(place))
+        return false;
+    const QImage seen = screen.grab(place).toImage().convertToFormat(QImage::Format_ARGB32);
+    int solid = 0;
+    int unchanged = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb pixel = own.pixel(x, y);
+            if (qAlpha(pixel) != 255)
+                continue;
+            ++solid;
+            if (seen.pixel(x, y) == pixel)
+                ++unchanged;
+        }
+    }
+    return solid > 0 && unchanged * 5 > solid;
+}
 
 inline const QString lostLine = QStringLiteral("检测到无法正常连接到服务器，请点“刷新”按钮重连！");
 inline const QString enteringLine = QStringLiteral("正在进入房间，请稍候……");
@@ -161,6 +210,14 @@ struct Screen {
             return false;
         showRoom(snap, roomColumns);
         return QTest::qWaitFor([this] { return countLine(room->publicLog(), enteredLine) == 1; }, 10000);
+    }
+    // Shows the room again and waits for its second entry request. The server accepts links in
+    // the order they were opened, so by then a link the room had opened before shows in
+    // connections(), and a frame sent on it in commands(). False when the request never came.
+    bool enterAgain()
+    {
+        room->Show(roomFor(*server));
+        return QTest::qWaitFor([this] { return server->commands().count(QStringLiteral("INROOM")) == 2; }, 10000);
     }
 };
 

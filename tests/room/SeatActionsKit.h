@@ -34,13 +34,7 @@ inline QJsonArray twelve(int identity, bool viewerAlive = true, bool viewerMale 
 }
 
 // Whether a player looking at the table would find `button` on top at its centre.
-inline bool offered(roomphone& room, QWidget* button)
-{
-    if (button->isHidden() || !button->isVisibleTo(&room))
-        return false;
-    QWidget* top = room.childAt(button->mapTo(&room, button->rect().center()));
-    return top == button || (top && button->isAncestorOf(top));
-}
+inline bool offered(roomphone& room, QWidget* button) { return onTop(room, button); }
 
 // Names of the buttons seat n offers, in the tile's column order.
 inline QStringList offeredOn(Table& t, int n)
@@ -70,9 +64,6 @@ inline QList<QJsonObject> waitSent(Table& t, const QString& command, int count =
     [[maybe_unused]] const bool arrived = QTest::qWaitFor([&] { return matching().size() >= count; }, 3000);
     return matching();
 }
-
-// Lets frames already written reach the server.
-inline void settle() { QTest::qWait(50); }
 
 inline QJsonObject dataObject(const QJsonObject& message)
 {

@@ -47,12 +47,6 @@ struct VoiceRoomTable : RoomScreenFixture::Table {
     {
         return QTest::qWaitFor([this] { return countLine(room->publicLog(), connectedLine) >= 1; }, 10000);
     }
-    // What a player sees at the centre of `w`: true when `w` (or one of its children) is on top.
-    bool onTop(QWidget* w)
-    {
-        QWidget* hit = room->childAt(w->mapTo(room.get(), w->rect().center()));
-        return hit && (hit == w || w->isAncestorOf(hit));
-    }
 };
 
 } // namespace VoiceTable

@@ -81,10 +81,10 @@ private slots:
         QCOMPARE(room.state().roomusers.size(), 4);
         QVERIFY(room.state().UserInfo);
         QCOMPARE(RoomState::position(*room.state().UserInfo), 0);
-        QVERIFY(!room.controls().btnReady->isHidden());
+        QVERIFY(onTop(room, room.controls().btnReady));
 
         QTest::mouseClick(room.controls().btnReady, Qt::LeftButton);
-        QTRY_COMPARE(demo.server()->commands(), (QStringList{"INROOM", "READY"}));
+        QCOMPARE(sentSoFar(room, *demo.server()), (QStringList{"INROOM", "READY"}));
         QCOMPARE(demo.server()->received().last().message.value("data"), QJsonValue("10001"));
         QVERIFY(room.ToHall());
         QTRY_COMPARE(demo.server()->commands().last(), QStringLiteral("CLOSE"));
@@ -118,9 +118,9 @@ private slots:
         QTest::mouseClick(room.controls().btnEndFayan, Qt::LeftButton);
         QTRY_COMPARE(countLine(room.publicLog(), "您结束了语音测试！"), 1);
         QVERIFY(!GameAudio::PublishStream()->publishing());
-        QVERIFY(!room.controls().btnTestVideo->isHidden());
+        QVERIFY(onTop(room, room.controls().btnTestVideo));
         QVERIFY(prompts.alerts.isEmpty());
-        QCOMPARE(demo.server()->commands(), (QStringList{"INROOM", "TESTVIDEO", "TESTVIDEOEND"}));
+        QCOMPARE(sentSoFar(room, *demo.server()), (QStringList{"INROOM", "TESTVIDEO", "TESTVIDEOEND"}));
     }
 
     void hostStartsAWholeDemoGame()
@@ -133,7 +133,7 @@ private slots:
         QTRY_COMPARE(countLine(room.publicLog(), enteredLine), 1);
         QTest::mouseClick(room.controls().btnReady, Qt::LeftButton);
         // Seated, the newcomer hosts the demo table and may start.
-        QTRY_VERIFY(!room.controls().btnStart->isHidden());
+        QTRY_VERIFY(onTop(room, room.controls().btnStart));
         QTest::mouseClick(room.controls().btnStart, Qt::LeftButton);
         QTRY_COMPARE(room.state().roomusers.size(), 12);
         QTRY_VERIFY(room.publicLog()->lines().contains("现在该您发言，请发言！"));
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(lines.contains("第 2 天"));
         QVERIFY(lines.contains("新月卡公布中，请仔细查看新月卡！"));
         QCOMPARE(room.controls().lbIdentity->text(), QStringLiteral("旁观者"));
-        QVERIFY(!room.controls().btnReady->isHidden());
+        QVERIFY(onTop(room, room.controls().btnReady));
         QVERIFY(demo.server()->commands().contains("FAYANEND"));
         room.Dispose();
     }

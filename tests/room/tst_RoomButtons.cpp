@@ -216,7 +216,7 @@ private slots:
             QCOMPARE(c.jishiben->txtJSB->toPlainText(), notes);
         }
         QCOMPARE(c.txtmessage->text(), inputAfter);
-        QTRY_COMPARE(t.server->received().size(), sent.size());
+        QCOMPARE(t.sentSoFar(), QStringList(sent.size(), QStringLiteral("PUBLICMESSAGE")));
         QStringList texts;
         for (const FakeRoomFrame& frame : t.server->received())
             texts << frame.message.value("data").toString();
@@ -238,8 +238,7 @@ private slots:
         tap(clear);
         QVERIFY(c.jishiben->txtJSB->toPlainText().isEmpty());
         QVERIFY(shown(c.groupmianban) && shown(c.jishiben));
-        QTest::qWait(100);
-        QVERIFY(t.server->received().isEmpty());
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void newCardCodeIsAnnouncedOnce()

@@ -123,8 +123,7 @@ private slots:
             t.c().txtmessage->setText("   ");
             QTest::keyClick(t.c().txtmessage, Qt::Key_Return);
         }
-        QTest::qWait(50);
-        QCOMPARE(t.sent(), QStringList{});
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void teamAndLoversChannels()

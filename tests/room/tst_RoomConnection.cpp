@@ -74,7 +74,7 @@ private slots:
         // Still connecting: the message is dropped and no second attempt starts.
         room->sendCommand("READY", QString::number(viewerId));
         QTRY_COMPARE(server->received().size(), 1);
-        QCOMPARE(server->commands(), QStringList{"INROOM"});
+        QCOMPARE(sentSoFar(*room, *server), QStringList{"INROOM"});
         QCOMPARE(server->connections(), 1);
         QCOMPARE(countLine(room->publicLog(), enteringLine), 1);
     }
@@ -249,6 +249,7 @@ private slots:
     {
         QVERIFY(enter(standing()));
         QSignalSpy login(room.get(), &roomphone::loginRequested);
+        QSignalSpy gone(server.get(), &FakeRoomServer::clientDisconnected);
         server->sendRaw(FakeRoomServer::frame("DROP", "") + koufen(7));
         QTRY_COMPARE(login.size(), 1);
         QCOMPARE(prompts.alerts, QStringList{"由于您的账号刚进入了房间，您被请出了房间！"});
@@ -259,8 +260,11 @@ private slots:
         // After the teardown nothing is sent and nothing reconnects.
         room->sendCommand("PUBLICMESSAGE", "late");
         room->fooConnect();
-        QCOMPARE(server->connections(), 1);
+        QTRY_COMPARE(gone.size(), 1);
         QCOMPARE(server->commands(), QStringList{"INROOM"});
+        QVERIFY(enterAgain());
+        QCOMPARE(server->commands(), (QStringList{"INROOM", "INROOM"}));
+        QCOMPARE(server->connections(), 2);
     }
 
     void refusalActsAlone_data()

@@ -42,9 +42,8 @@ private slots:
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("[玩家5]正在向[月下独行]求爱，大家一起大声的说：NO NO NO NO NO ！"));
         QCOMPARE(t.prompts.questions, QStringList{"[玩家5]向你求爱！请问是您接受他（她）的求爱吗？"});
         QCOMPARE(t.prompts.titles, QStringList{"接受求爱"});
-        settle();
         if (sent.isEmpty()) {
-            QVERIFY(!t.sent().contains("QIUAIJIESHOU") && !t.sent().contains("QIUAIJUJUE"));
+            QCOMPARE(t.sentSoFar(), QStringList{});
             return;
         }
         QCOMPARE(rawData(waitSent(t, sent).first()), QStringLiteral("{\"S\":\"20005\",\"T\":10001}"));

@@ -60,7 +60,7 @@ private slots:
         QVERIFY(room->autoexittimer && room->autoexittimer->running());
         QCOMPARE(room->autoexittimer->delay(), 60000);
         QCOMPARE(room->publicLog()->lines().first(), enteredLine);
-        QCOMPARE(server->commands(), QStringList{"INROOM"});
+        QCOMPARE(sentSoFar(*room, *server), QStringList{"INROOM"});
         room->grab().save(QDir::temp().filePath("roomproto-waiting.png"));
     }
 
@@ -104,9 +104,10 @@ private slots:
         tryEnter(word);
         QTRY_COMPARE(hall.size(), 1);
         QCOMPARE(prompts.alerts, QStringList{alert});
-        QTRY_COMPARE(server->commands(), (QStringList{"INROOM", "CLOSE"}));
-        QCOMPARE(server->received().last().message.value("data"), QJsonValue(""));
+        // The room closes its link after CLOSE: once the server sees the end, all has come.
         QTRY_COMPARE(gone.size(), 1);
+        QCOMPARE(server->commands(), (QStringList{"INROOM", "CLOSE"}));
+        QCOMPARE(server->received().last().message.value("data"), QJsonValue(""));
         QVERIFY(room->isHidden());
         QVERIFY(!room->state().RoomInfo);
         QCOMPARE(countLine(room->publicLog(), lostLine), 0);

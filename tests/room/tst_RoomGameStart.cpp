@@ -67,10 +67,10 @@ private slots:
         QTest::mouseClick(t.c().btnStart, Qt::LeftButton);
         QCOMPARE(t.prompts.questions,
                  QStringList{"是否需要禁用“YES”和“NO”按钮？如果不想开始游戏，请点击取消按钮！"});
-        QTRY_COMPARE(t.sent(), sent);
+        QCOMPARE(t.sentSoFar(), sent);
         if (!sent.isEmpty())
             QCOMPARE(t.server->received().last().message.value("data"), data);
-        QVERIFY(shown(t.c().btnStart)); // the tap does not hide it
+        QVERIFY(onTop(*t.room, t.c().btnStart)); // the tap does not hide it
     }
 
     void refusedStartShowsTheButtonAgain()
@@ -80,7 +80,7 @@ private slots:
         t.c().btnStart->hide();
         t.deliver("STARTERROR", QJsonValue());
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("人数不足，无法开始游戏"));
-        QVERIFY(shown(t.c().btnStart));
+        QVERIFY(onTop(*t.room, t.c().btnStart));
     }
 
     void startPreparesTheTable()
@@ -102,8 +102,8 @@ private slots:
         QVERIFY(!t.c().txtmessage->isEnabled());
         for (QWidget* hidden : {(QWidget*)t.c().btnStart, (QWidget*)t.c().btnReady, (QWidget*)t.c().btnQiLi,
                                 (QWidget*)t.c().btnEndFayan, (QWidget*)t.c().btnOutMaster, (QWidget*)t.c().btnMoon})
-            QVERIFY2(!shown(hidden), qPrintable(hidden->objectName()));
-        QVERIFY(shown(t.c().btnTuoGuan));
+            QVERIFY2(!onTop(*t.room, hidden), qPrintable(hidden->objectName()));
+        QVERIFY(onTop(*t.room, t.c().btnTuoGuan));
         QCOMPARE(t.room->state().RoomInfo->Step(), 0);
         QVERIFY(!t.room->state().hadaction);
         QCOMPARE(t.room->state().roomusers.size(), 13);
@@ -121,8 +121,8 @@ private slots:
         users.append(named(seat(viewerId, 0), "月下独行"));
         t.deliver("START", users);
         QCOMPARE(t.c().lbIdentity->text(), QStringLiteral("旁观者"));
-        QVERIFY(!shown(t.c().btnTuoGuan));
-        QVERIFY(shown(t.c().btnMoon));
+        QVERIFY(!onTop(*t.room, t.c().btnTuoGuan));
+        QVERIFY(onTop(*t.room, t.c().btnMoon));
         QCOMPARE(t.room->publicLog()->lines().first(),
                  QStringLiteral("共 7 位玩家,狼人 2 人，先知 0 人，守护 0 人，女巫 1 人，爱神 0 人，村长 0 人，猎人 0 人，白痴 0 人，村民 4 人"));
     }

@@ -59,16 +59,20 @@ private slots:
         QFETCH(bool, allowed);
         QVERIFY(enter(snapshot(QJsonArray{seat(viewerId, position, 5, alive)}, step, 1)));
         QSignalSpy hall(room.get(), &roomphone::hallRequested);
+        QSignalSpy gone(server.get(), &FakeRoomServer::clientDisconnected);
         QCOMPARE(room->ToHall(), allowed);
         if (!allowed) {
             QCOMPARE(prompts.alerts, QStringList{"您正在游戏中，无法返回大厅"});
             QVERIFY(room->oSocket()->connected());
             QVERIFY(room->state().RoomInfo);
             QCOMPARE(hall.size(), 0);
+            QCOMPARE(sentSoFar(*room, *server), QStringList{"INROOM"});
             return;
         }
         QCOMPARE(hall.size(), 1);
-        QTRY_COMPARE(server->commands(), (QStringList{"INROOM", "CLOSE"}));
+        // The room closes its link after CLOSE: once the server sees the end, all has come.
+        QTRY_COMPARE(gone.size(), 1);
+        QCOMPARE(server->commands(), (QStringList{"INROOM", "CLOSE"}));
         QCOMPARE(server->received().last().message.value("data"), QJsonValue(""));
         QVERIFY(!room->oSocket());
         QVERIFY(room->isHidden());
@@ -81,9 +85,10 @@ private slots:
         QTRY_COMPARE(countLine(room->publicLog(), lostLine), 1);
         // With the link down even a living player may leave, and nothing is sent.
         QVERIFY(room->ToHall());
-        QCoreApplication::processEvents();
-        QCOMPARE(server->commands(), QStringList{"INROOM"});
-        QCOMPARE(server->connections(), 1);
+        QVERIFY(!room->oSocket());
+        QVERIFY(enterAgain());
+        QCOMPARE(server->commands(), (QStringList{"INROOM", "INROOM"}));
+        QCOMPARE(server->connections(), 2);
     }
 
     void backToHallAsksFirst_data()
@@ -174,6 +179,7 @@ private slots:
         for (Timer* t : {room->MoonTimer, room->actiontimer, room->CenterTextTimer, room->jichengtimer, room->qiangbitimer})
             t->start();
         room->controls().btnYes->show();
+        QSignalSpy gone(server.get(), &FakeRoomServer::clientDisconnected);
         room->Dispose();
         for (Timer* t : {room->MoonTimer, room->actiontimer, room->CenterTextTimer, room->jichengtimer, room->qiangbitimer})
             QVERIFY(!t->running());
@@ -187,9 +193,13 @@ private slots:
         room->sendCommand("PUBLICMESSAGE", "after");
         QCOMPARE(room->index(), index + 1); // the counter is kept, nothing goes out
         minutes(20);
-        QCOMPARE(server->commands(), QStringList{"INROOM"});
-        QCOMPARE(server->connections(), 1);
         QCOMPARE(countLine(room->publicLog(), lostLine), 0);
+        // The room closed its link: once the server sees the end, all it wrote has come.
+        QTRY_COMPARE(gone.size(), 1);
+        QCOMPARE(server->commands(), QStringList{"INROOM"});
+        QVERIFY(enterAgain());
+        QCOMPARE(server->commands(), (QStringList{"INROOM", "INROOM"}));
+        QCOMPARE(server->connections(), 2);
     }
 
     void penaltyNotice_data()

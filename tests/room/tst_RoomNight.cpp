@@ -260,8 +260,7 @@ private slots:
         QTest::mouseClick(t.c().btnSend, Qt::LeftButton);
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("违反新月事件规则，强制中断发言！"));
         QVERIFY(t.c().txtmessage->text().isEmpty());
-        QTest::qWait(50);
-        QVERIFY(!t.sent().contains("PUBLICMESSAGE"));
+        QVERIFY(!t.sentSoFar().contains("PUBLICMESSAGE"));
         t.clock->advance(14000);
         QVERIFY(shown(picture));
         t.clock->advance(1000);

@@ -97,12 +97,11 @@ private slots:
         t.prompts.answer = false;
         QTest::mouseClick(t.seat(4)->btnDu, Qt::LeftButton);
         QCOMPARE(t.prompts.questions, QStringList{"确定要使用毒药吗？"});
-        settle();
-        QVERIFY(!t.sent().contains("ACTION"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         t.prompts.answer = true;
         QTest::mouseClick(t.seat(4)->btnDu, Qt::LeftButton);
+        QCOMPARE(t.sentSoFar(), QStringList{"ACTION"});
         const QList<QJsonObject> sent = waitSent(t, "ACTION");
-        QCOMPARE(sent.size(), 1);
         QCOMPARE(dataObject(sent.first()),
                  (QJsonObject{{"UserID", viewerId}, {"Action", 5}, {"TargetID", 20004}, {"Position", 3},
                               {"TargetPosition", 4}, {"TargetPosition1", 0}}));
@@ -124,8 +123,7 @@ private slots:
         t.seat(6)->btnYan->show(); // as if left over from an earlier draw
         QTest::mouseClick(t.seat(6)->btnYan, Qt::LeftButton);
         QCOMPARE(t.prompts.alerts, QStringList{"出局玩家不能成为操作对象"});
-        settle();
-        QVERIFY(!t.sent().contains("ACTION"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void answers_data()
@@ -195,8 +193,7 @@ private slots:
         QVERIFY(sitDown(t, twelve(1), step, RoomCodes::STATE_ACTION, {{"RoomVersion", version}}));
         t.clock->advance(seconds * 1000 + 999);
         QTest::mouseClick(t.seat(5)->btnSha, Qt::LeftButton);
-        settle();
-        QCOMPARE(t.sent().count("ACTION"), sent ? 1 : 0);
+        QCOMPARE(t.sentSoFar(), sent ? QStringList{"ACTION"} : QStringList{});
         QCOMPARE(t.prompts.alerts, sent ? QStringList{} : QStringList{"现在不是狼人杀人时间"});
         QCOMPARE(offered(*t.room, t.seat(5)->btnSha), !sent);
     }
@@ -221,13 +218,11 @@ private slots:
         t.clock->advance(seconds * 1000);
         QTest::keyClicks(t.seat(5)->txtqinglv, second);
         QTest::mouseClick(t.seat(5)->boxlian->findChild<SkinButton*>(), Qt::LeftButton);
-        settle();
         QCOMPARE(t.prompts.alerts, refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+        QCOMPARE(t.sentSoFar(), refusal.isEmpty() ? QStringList{"ACTION"} : QStringList{});
         if (refusal.isEmpty()) {
             QCOMPARE(dataObject(waitSent(t, "ACTION").first()).value("TargetPosition1").toInt(), 7);
             QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("选择了连[5]号和[7]号玩家成为情侣！"));
-        } else {
-            QVERIFY(!t.sent().contains("ACTION"));
         }
     }
 
@@ -257,8 +252,10 @@ private slots:
         t.room->state().RoomInfo->setCunZhangDead(true);
         QTest::mouseClick(t.seat(5)->btnYan, Qt::LeftButton);
         QCOMPARE(t.prompts.alerts, QStringList{"村长被票死或者毒死，无法执行操作"});
+        QCOMPARE(t.sentSoFar(), QStringList{});
         t.room->seatActions().actions().DoAction(RoomCodes::ACTION_SHAREN, 20005, 5, 0);
-        QCOMPARE(waitSent(t, "ACTION").size(), 1);
+        QCOMPARE(t.sentSoFar(), QStringList{"ACTION"});
+        QCOMPARE(dataObject(waitSent(t, "ACTION").first()).value("Action").toInt(), RoomCodes::ACTION_SHAREN);
     }
 
     void teammatesChoice_data()
@@ -317,8 +314,7 @@ private slots:
         t.room->seatActions().actions().SendGift(20005, rose);
         QCOMPARE(dataObject(waitSent(t, "GIFT").first()), (QJsonObject{{"TargetUser", 20005}, {"Gift", rose}}));
         QVERIFY(t.c().groupmianban->isHidden());
-        settle();
-        QVERIFY(!t.sent().contains("SUPERGIFT"));
+        QCOMPARE(t.sentSoFar(), QStringList{"GIFT"});
     }
 };
 

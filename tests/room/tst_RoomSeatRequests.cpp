@@ -50,11 +50,11 @@ private slots:
         if (refused) {
             QCOMPARE(t.prompts.alerts, (QStringList{"此房间为保护房间，不可以踢人", "此房间为保护房间，不可以进行抢位"}));
             QVERIFY(t.prompts.questions.isEmpty());
-            settle();
-            QVERIFY(!t.sent().contains("KICK") && !t.sent().contains("QIANGWEI"));
+            QCOMPARE(t.sentSoFar(), QStringList{});
             return;
         }
         // A kick goes at once with the player's id as a number; a grab only after its question.
+        QCOMPARE(t.sentSoFar(), (QStringList{"KICK", "QIANGWEI"}));
         QCOMPARE(waitSent(t, "KICK").first().value("data"), QJsonValue(20005));
         QCOMPARE(t.prompts.questions, QStringList{"抢位要花费20金币，确定要抢吗？"});
         QCOMPARE(waitSent(t, "QIANGWEI").first().value("data"), QJsonValue(20007));
@@ -82,8 +82,7 @@ private slots:
         t.room->operations().DoQiangWei(20007);
         QCOMPARE(t.prompts.alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(!t.prompts.questions.isEmpty(), asked);
-        settle();
-        QVERIFY(!t.sent().contains("QIANGWEI"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void takeASeat()

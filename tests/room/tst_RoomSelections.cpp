@@ -112,14 +112,12 @@ private slots:
         QVERIFY(pending);
         t.seat(5)->Hide(2); // the player left before the answer
         pending(true);
-        settle();
-        QVERIFY(!t.sent().contains("ACTION"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         QVERIFY(!t.room->state().hadduren);
         // A tap on a button left on an empty seat reaches nobody either.
         t.seat(5)->btnZhu->show();
         QTest::mouseClick(t.seat(5)->btnZhu, Qt::LeftButton);
-        settle();
-        QVERIFY(!t.sent().contains("ZHICHI"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void tableWithSeatButtonsPicture()

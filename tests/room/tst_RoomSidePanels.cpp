@@ -27,15 +27,6 @@ using namespace SeatActionsKit;
 
 namespace {
 
-// Whether a player finds `w` on top at its centre, on the room screen.
-bool onTop(roomphone& room, QWidget* w)
-{
-    if (w->isHidden() || !w->isVisibleTo(&room))
-        return false;
-    QWidget* top = room.childAt(w->mapTo(&room, w->rect().center()));
-    return top == w || (top && w->isAncestorOf(top));
-}
-
 void tap(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
@@ -268,8 +259,7 @@ private slots:
         QVERIFY(t.c().groupmianban->isHidden());
         // The tap ended the count: nothing more at the 15-second mark.
         t.clock->advance(20000);
-        settle();
-        QCOMPARE(waitSent(t, "SELECTSF").size(), 1);
+        QCOMPARE(t.sentSoFar(), QStringList{"SELECTSF"});
         QCOMPARE(cards->lbtimer->text(), QStringLiteral("12"));
     }
 
@@ -286,8 +276,7 @@ private slots:
         QCOMPARE(cards->lbtimer->text(), QStringLiteral("14"));
         t.clock->advance(13000);
         QCOMPARE(cards->lbtimer->text(), QStringLiteral("1"));
-        settle();
-        QVERIFY(!t.sent().contains("SELECTSF"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         QVERIFY(!t.c().groupmianban->isHidden());
         t.clock->advance(1000);
         QCOMPARE(cards->lbtimer->text(), QStringLiteral("0"));
@@ -311,10 +300,12 @@ private slots:
         QVERIFY(sitDown(t, twelve(11), 1, RoomCodes::STATE_ACTION));
         t.room->operations().ShowSelectShenFen(9);
         t.clock->advance(8000);
+        QSignalSpy linkEnded(t.server.get(), &FakeRoomServer::clientDisconnected);
         t.room->Dispose();
         QVERIFY(!t.c().comselectshenfen->timer()->running());
         t.clock->advance(10000);
-        settle();
+        // The room closed its link: all it wrote has come once the server sees the end.
+        QTRY_COMPARE(linkEnded.size(), 1);
         QVERIFY(!t.sent().contains("SELECTSF"));
     }
 
@@ -369,8 +360,7 @@ private slots:
         tap(picker->sendButton);
         QCOMPARE(t.openAlerts(), QStringList{"金币不足，无法赠送礼物"});
         QVERIFY(!t.c().groupmianban->isHidden());
-        settle();
-        QVERIFY(!t.sent().contains("GIFT"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
 
         GlobalObject::LoginUser()->setGold("10");
         tap(picker->sendButton);
@@ -413,8 +403,7 @@ private slots:
         QCOMPARE(t.prompts.alerts, QStringList{"游戏已经开始了，无法赠送高级礼物"});
         QVERIFY(onTop(*t.room, picker->listcom));
         QCOMPARE(picker->listcom->currentRow(), 0);
-        settle();
-        QVERIFY(!t.sent().contains("SUPERGIFT"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void giftListReplies_data()

@@ -31,6 +31,8 @@ bool inGame(Table& t, const QJsonObject& columns = {}, int identity = 5)
         return false;
     t.deliver("START", players(identity));
     t.deliver("ACTIONBEGIN", players(identity));
+    // The night's countdowns over the log run their course: the werewolves' and the witch's.
+    t.clock->advance(40000);
     t.deliver("ACTIONEND", QJsonObject{{"CunZhangDead", false}, {"Moon", ""}, {"RoomUsers", players(identity)}, {"Notes", QJsonArray()}});
     return true;
 }
@@ -77,8 +79,8 @@ private slots:
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("现在轮到7号玩家发言！"));
         QCOMPARE(t.c().txtmessage->isEnabled(), inputOpen);
         QCOMPARE(t.c().txtmessage->text().isEmpty(), !inputOpen && tab == 0);
-        QVERIFY(!shown(t.c().btnEndFayan));
-        QVERIFY(shown(t.c().btnYes) && shown(t.c().btnNo));
+        QVERIFY(!onTop(*t.room, t.c().btnEndFayan));
+        QVERIFY(onTop(*t.room, t.c().btnYes) && onTop(*t.room, t.c().btnNo));
         QCOMPARE(voice.calls, (QStringList{"Play(0,0)", "Publish(0)", "Publish(0)", "Play(1,20007)"}));
         QCOMPARE(t.room->state().RoomInfo->FaYanUser(), 7);
         QCOMPARE(t.room->state().RoomInfo->Status(), 3);
@@ -94,11 +96,11 @@ private slots:
         t.deliver("FAYANBEGIN", QJsonObject{{"Position", 3}, {"UserID", viewerId}});
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("现在该您发言，请发言！"));
         QCOMPARE(voice.calls, (QStringList{"Play(0,0)", "Publish(0)"}));
-        QVERIFY(shown(t.c().btnEndFayan));
+        QVERIFY(onTop(*t.room, t.c().btnEndFayan));
         QVERIFY(t.c().txtmessage->isEnabled());
         QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
         QTRY_COMPARE(t.sent().value(t.sent().size() - 1), QStringLiteral("FAYANEND"));
-        QVERIFY(!shown(t.c().btnEndFayan));
+        QVERIFY(!onTop(*t.room, t.c().btnEndFayan));
         // Not fooled: the own turn speaks.
         voice.calls.clear();
         t.room->state().beiyu = false;
@@ -134,7 +136,7 @@ private slots:
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("现在是您的遗言时间，请遗言！"));
         QCOMPARE(voice.calls, QStringList{"Publish(1)"});
         QCOMPARE(t.c().selectedTab(), 0);
-        QVERIFY(shown(t.c().txtpmessage));
+        QVERIFY(onTop(*t.room, t.c().txtpmessage));
         QVERIFY(t.c().txtmessage->isEnabled());
         QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
         QTRY_COMPARE(t.sent().value(t.sent().size() - 1), QStringLiteral("YIYANEND"));
@@ -145,8 +147,8 @@ private slots:
     {
         Table t;
         QVERIFY(inGame(t, {}, 1));
-        QVERIFY(shown(t.c().btnTouXiang));
-        QVERIFY(shown(t.c().btnZiBao));
+        QVERIFY(onTop(*t.room, t.c().btnTouXiang));
+        QVERIFY(onTop(*t.room, t.c().btnZiBao));
         // 2:59 since the start.
         const qint64 sinceStart = t.room->state().starttime.msecsTo(t.clock->now());
         t.clock->advance(179000 - sinceStart);
@@ -157,18 +159,19 @@ private slots:
         t.prompts.answer = false;
         QTest::mouseClick(t.c().btnTouXiang, Qt::LeftButton);
         QCOMPARE(t.prompts.questions, QStringList{"确定要投降吗？"});
-        QVERIFY(!t.sent().contains("TOUXIANG"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         t.prompts.answer = true;
         QTest::mouseClick(t.c().btnTouXiang, Qt::LeftButton);
-        QTRY_VERIFY(t.sent().contains("TOUXIANG"));
+        QCOMPARE(t.sentSoFar(), QStringList{"TOUXIANG"});
         QCOMPARE(t.server->received().last().message.value("data"), QJsonValue(QString::number(viewerId)));
         QTest::mouseClick(t.c().btnTouXiang, Qt::LeftButton);
         QCOMPARE(t.prompts.alerts.last(), QStringLiteral("请不要频繁投降，请稍候再试"));
+        QCOMPARE(t.sentSoFar(), QStringList{"TOUXIANG"});
         t.clock->advance(10000);
         QVERIFY(!t.room->txtimer);
         QTest::mouseClick(t.c().btnTouXiang, Qt::LeftButton);
         QCOMPARE(t.prompts.questions.size(), 3);
-        QTRY_COMPARE(t.sent().count("TOUXIANG"), 2);
+        QCOMPARE(t.sentSoFar(), (QStringList{"TOUXIANG", "TOUXIANG"}));
         // A reset during the wait drops the timer and allows a proposal again.
         t.deliver("GAMEEND", QJsonObject{{"Messages", QJsonArray{"狼人投降"}}});
         QVERIFY(!t.room->txtimer);
@@ -187,7 +190,7 @@ private slots:
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("<font color=\"#ff0000\">狼人玩家集体投降了！</font>"));
         for (const QJsonObject& record : t.room->state().roomusers)
             QCOMPARE(RoomState::alive(record), RoomState::position(record) != 2 && RoomState::position(record) != 9);
-        QVERIFY(shown(t.c().btnTouXiang)); // a living white-eyed wolf may give up now
+        QVERIFY(onTop(*t.room, t.c().btnTouXiang)); // a living white-eyed wolf may give up now
         t.deliver("HHTOUXIANG", QJsonValue());
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("混血玩家投降了！"));
     }
@@ -221,12 +224,12 @@ private slots:
         QCOMPARE(RoomState::identity(*s.UserInfo), 0);
         QCOMPARE(RoomState::position(*s.UserInfo), 0);
         QCOMPARE(t.c().lbIdentity->text(), QStringLiteral("旁观者"));
-        QVERIFY(shown(t.c().btnReady));
-        QVERIFY(shown(t.c().btnOutMaster));
+        QVERIFY(onTop(*t.room, t.c().btnReady));
+        QVERIFY(onTop(*t.room, t.c().btnOutMaster));
         for (QWidget* hidden : {(QWidget*)t.c().btnTouXiang, (QWidget*)t.c().btnZiBao, (QWidget*)t.c().btnTuoGuan,
                                 (QWidget*)t.c().groupTimer, (QWidget*)t.c().txtTimer, (QWidget*)t.c().txtTimer1,
                                 (QWidget*)t.c().btnStart, (QWidget*)t.c().btnTestVideo})
-            QVERIFY2(!shown(hidden), qPrintable(hidden->objectName()));
+            QVERIFY2(!onTop(*t.room, hidden), qPrintable(hidden->objectName()));
         for (int n = 1; n <= 12; ++n) {
             QVERIFY(!t.seat(n)->userinfo());
             QVERIFY(t.seat(n)->txtnick->text().isEmpty());
@@ -270,12 +273,14 @@ private slots:
         Table t;
         QVERIFY(inGame(t));
         QSignalSpy login(t.room.get(), &roomphone::loginRequested);
+        QSignalSpy linkEnded(t.server.get(), &FakeRoomServer::clientDisconnected);
         t.deliver("DROP", QJsonValue());
         QCOMPARE(t.prompts.alerts, QStringList{"由于您的账号刚进入了房间，您被请出了房间！"});
         QCOMPARE(login.size(), 1);
         QVERIFY(!t.room->isVisible());
-        QTest::qWait(50);
-        QVERIFY(!t.server->commands().contains("CLOSE"));
+        // The room closes its link: all it wrote has come once the server sees the end.
+        QTRY_COMPARE(linkEnded.size(), 1);
+        QCOMPARE(t.sent(), QStringList{});
     }
 
     void refreshAfterALostConnection()
@@ -286,8 +291,8 @@ private slots:
         QTRY_COMPARE(t.room->publicLog()->lines().first(), lostLine);
         t.prompts.answer = false;
         QTest::mouseClick(t.c().btnReresh, Qt::LeftButton);
-        QTest::qWait(100);
-        QCOMPARE(t.server->connections(), 1);
+        // A reconnection would have its link on the way at once.
+        QVERIFY(!t.room->oSocket()->connecting() && !t.room->oSocket()->connected());
         t.prompts.answer = true;
         QTest::mouseClick(t.c().btnReresh, Qt::LeftButton);
         QCOMPARE(t.prompts.questions, (QStringList{"确定要刷新房间信息吗？", "确定要刷新房间信息吗？"}));

@@ -96,8 +96,7 @@ private slots:
         const QStringList before = t.room->publicLog()->lines();
         t.c().btnYes->show();
         QTest::mouseClick(t.c().btnYes, Qt::LeftButton);
-        settle();
-        QVERIFY(!t.sent().contains("PUBLICMESSAGE"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         QCOMPARE(t.room->publicLog()->lines(), before);
         QVERIFY(t.prompts.alerts.isEmpty());
     }
@@ -126,14 +125,13 @@ private slots:
         QCOMPARE(countLine(t.room->publicLog(), disabledLine), allowed ? 0 : 2);
         t.c().btnYes->show();
         QTest::mouseClick(t.c().btnYes, Qt::LeftButton);
-        settle();
         if (allowed) {
-            QCOMPARE(waitSent(t, "PUBLICMESSAGE").size(), 1);
+            QCOMPARE(t.sentSoFar(), QStringList{"PUBLICMESSAGE"});
             QVERIFY(t.prompts.alerts.isEmpty());
             return;
         }
         QCOMPARE(t.prompts.alerts, QStringList{"房主禁用了YES和NO功能"});
-        QVERIFY(!t.sent().contains("PUBLICMESSAGE"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         QVERIFY(offered(*t.room, t.c().btnYes));
         // Allowed again, the same tap speaks.
         t.deliver("YESNO", true);
@@ -166,8 +164,7 @@ private slots:
         QCOMPARE(t.prompts.alerts, QStringList{"对不起，托管次数不能超过4次"});
         QCOMPARE(dataOf(waitSent(t, "TUOGUAN", 8)),
                  (QList<QJsonValue>{true, false, true, false, true, false, true, false}));
-        settle();
-        QCOMPARE(waitSent(t, "TUOGUAN").size(), 8);
+        QCOMPARE(t.sentSoFar(), QStringList(8, "TUOGUAN"));
         QVERIFY(!shown(t.c().btnXiaoTuo));
     }
 
@@ -186,8 +183,7 @@ private slots:
         QVERIFY(atTable(t, inGame, alive));
         t.c().btnTuoGuan->show();
         QTest::mouseClick(t.c().btnTuoGuan, Qt::LeftButton);
-        settle();
-        QVERIFY(!t.sent().contains("TUOGUAN"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         QCOMPARE(t.room->state().TuoGuanCiShu, 0);
         QVERIFY(t.prompts.alerts.isEmpty());
     }
@@ -249,8 +245,7 @@ private slots:
         QCOMPARE(t.prompts.questions.size(), refused ? 0 : 1);
         if (sends)
             QCOMPARE(dataOf(waitSent(t, "OUTMASTER")), QList<QJsonValue>{QJsonValue("10001")});
-        settle();
-        QCOMPARE(t.sent().contains("OUTMASTER"), sends);
+        QCOMPARE(t.sentSoFar(), sends ? QStringList{"OUTMASTER"} : QStringList{});
     }
 
     void hostRemovalNotices_data()

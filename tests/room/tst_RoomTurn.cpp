@@ -74,8 +74,7 @@ private slots:
         t.c().txtmessage->setText(typed);
         t.room->turn().StartTimer(90);
         t.clock->advance(29000);
-        QApplication::processEvents();
-        QVERIFY(!t.sent().contains("HEIMAI"));
+        QVERIFY(!t.sentSoFar().contains("HEIMAI"));
         QCOMPARE(t.c().txtTimer->text(), QStringLiteral("61"));
         t.clock->advance(1000);
         if (penalty) {
@@ -84,13 +83,11 @@ private slots:
             QVERIFY(!shown(t.c().btnEndFayan));
             QVERIFY(!t.room->actiontimer->running());
             t.clock->advance(5000);
-            QTest::qWait(50);
-            QCOMPARE(t.sent().count("HEIMAI"), 1);
+            QCOMPARE(t.sentSoFar().count("HEIMAI"), 1);
         } else {
             QCOMPARE(t.c().txtTimer->text(), QStringLiteral("60"));
             QVERIFY(t.room->actiontimer->running());
-            QTest::qWait(50);
-            QVERIFY(!t.sent().contains("HEIMAI"));
+            QVERIFY(!t.sentSoFar().contains("HEIMAI"));
         }
     }
 
@@ -118,12 +115,11 @@ private slots:
         t.c().btnEndFayan->show();
         QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
         if (command.isEmpty()) {
-            QTest::qWait(50);
-            QCOMPARE(t.sent(), QStringList{});
+            QCOMPARE(t.sentSoFar(), QStringList{});
             QVERIFY(shown(t.c().btnEndFayan));
             return;
         }
-        QTRY_COMPARE(t.sent(), QStringList{command});
+        QCOMPARE(t.sentSoFar(), QStringList{command});
         QVERIFY(!shown(t.c().btnEndFayan));
         if (step > 0)
             QVERIFY(!t.room->actiontimer->running());

@@ -81,7 +81,7 @@ private slots:
 
         QTest::mouseClick(t.c().btnTestVideo, Qt::LeftButton);
         QCOMPARE(t.c().lbmianban->text(), QStringLiteral("测试麦克风"));
-        QVERIFY(t.onTop(t.c()._roomphone_Button21));
+        QVERIFY(onTop(*t.room, t.c()._roomphone_Button21));
         QTest::mouseClick(t.c()._roomphone_Button21, Qt::LeftButton);
         QCOMPARE(GlobalObject::GlobalSO()->value("mic").toString(), QStringLiteral("Tone 1000 Hz"));
         QTRY_COMPARE(dataOf(*t.server, "TESTVIDEO"), QString::number(viewerId));
@@ -121,13 +121,13 @@ private slots:
         QVERIFY2(std::abs(f - 1000) <= 15, qPrintable(QString::number(f)));
 
         // "过麦" asks the server to end the test; the voice stops only on its answer.
-        QVERIFY(t.onTop(t.c().btnEndFayan));
+        QVERIFY(onTop(*t.room, t.c().btnEndFayan));
         QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
         QTRY_COMPARE(dataOf(*t.server, "TESTVIDEOEND"), QString::number(viewerId));
         t.server->send("TESTVIDEOEND", QString::number(viewerId));
         QTRY_VERIFY(t.room->publicLog()->lines().contains("您结束了语音测试！"));
         QVERIFY(!GameAudio::PublishStream()->publishing());
-        QVERIFY(t.onTop(t.c().btnTestVideo));
+        QVERIFY(onTop(*t.room, t.c().btnTestVideo));
         QVERIFY(!shown(t.c().btnEndFayan));
     }
 
@@ -169,7 +169,7 @@ private slots:
                                                           "结束了语音测试！</font>"));
         QVERIFY(!speakingMarkDrawn(t, 2));
         QVERIFY(GameAudio::PlayStream()->playingName().isEmpty());
-        QVERIFY(t.onTop(t.c().btnTestVideo));
+        QVERIFY(onTop(*t.room, t.c().btnTestVideo));
         speaker.kill();
         speaker.waitForFinished(5000);
     }

@@ -74,8 +74,7 @@ private slots:
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("投票给[5]号玩家！"));
         QCOMPARE(seatsOffering(t, vote), QStringList{});
         t.room->operations().DoVote(20007, 7);
-        settle();
-        QCOMPARE(t.sent().count("VOTE"), 1);
+        QCOMPARE(t.sentSoFar(), QStringList{"VOTE"});
         t.deliver("VOTE", QJsonObject{{"RoomUser", QJsonObject{{"Position", 3}}}, {"Vote", QJsonObject{{"TargetPosition", 5}}}});
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("[3] 号玩家选择了[5]号玩家"));
         QCOMPARE(t.room->teamLog()->lines().first(), QStringLiteral("<font color=\"#ffff00\">[3] 号玩家选择了[5]号玩家</font> "));
@@ -200,18 +199,15 @@ private slots:
         t.deliver("VOTEBEGIN", QJsonValue());
         t.deliver("VOTEEND", viewerOut(8, true));
         QCOMPARE(t.c().txtTimer1->text(), QStringLiteral("40"));
-        QVERIFY(!t.c().txtTimer1->isHidden());
+        QVERIFY(onTop(*t.room, t.c().txtTimer1));
         t.clock->advance(1000);
-        settle();
         QCOMPARE(t.c().txtTimer1->text(), QStringLiteral("39"));
         t.clock->advance(39000);
         QCOMPARE(waitSent(t, "LIEREN").first().value("data"), QJsonValue(0));
         QCOMPARE(waitSent(t, "JINGZHANG").first().value("data"), QJsonValue(0));
-        QVERIFY(t.c().txtTimer1->isHidden());
+        QVERIFY(!onTop(*t.room, t.c().txtTimer1));
         t.clock->advance(60000);
-        settle();
-        QCOMPARE(t.sent().count("LIEREN"), 1);
-        QCOMPARE(t.sent().count("JINGZHANG"), 1);
+        QCOMPARE(t.sentSoFar(), (QStringList{"LIEREN", "JINGZHANG"}));
     }
 
     void shotWindowEndsWithNobodyOnce()
@@ -223,15 +219,13 @@ private slots:
         QVERIFY(t.c().userpanel->biOffered());
         QCOMPARE(t.c().userpanel->qiangbitimer(), t.room->qiangbitimer);
         t.clock->advance(39999);
-        settle();
-        QVERIFY(!t.sent().contains("LIEREN"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         t.clock->advance(1);
         QCOMPARE(waitSent(t, "LIEREN").first().value("data"), QJsonValue(0));
         QCOMPARE(seatsOffering(t, bi), QStringList{});
         QVERIFY(!t.c().userpanel->biOffered());
         t.clock->advance(120000);
-        settle();
-        QCOMPARE(t.sent().count("LIEREN"), 1);
+        QCOMPARE(t.sentSoFar(), QStringList{"LIEREN"});
     }
 
     void shotAtASeat()
@@ -248,8 +242,7 @@ private slots:
         QCOMPARE(waitSent(t, "LIEREN").first().value("data"), QJsonValue(20007));
         QVERIFY(!t.room->qiangbitimer->running());
         t.clock->advance(60000);
-        settle();
-        QCOMPARE(t.sent().count("LIEREN"), 1);
+        QCOMPARE(t.sentSoFar(), QStringList{"LIEREN"});
     }
 
     void successorNamedInTime()
@@ -271,8 +264,7 @@ private slots:
         QCOMPARE(waitSent(t, "JINGZHANG").first().value("data"), QJsonValue(1005));
         QCOMPARE(seatsOffering(t, cheng), QStringList{});
         t.clock->advance(60000);
-        settle();
-        QCOMPARE(t.sent().count("JINGZHANG"), 1);
+        QCOMPARE(t.sentSoFar(), QStringList{"JINGZHANG"});
     }
 
     void successorWithoutTheBadgeSendsNothing()
@@ -282,8 +274,7 @@ private slots:
         t.room->seatActions().selections().ShowAllCheng();
         QCOMPARE(seatsOffering(t, cheng).size(), 11);
         QTest::mouseClick(t.seat(5)->btnCheng, Qt::LeftButton);
-        settle();
-        QVERIFY(!t.sent().contains("JINGZHANG"));
+        QCOMPARE(t.sentSoFar(), QStringList{});
         QCOMPARE(seatsOffering(t, cheng), QStringList{});
     }
 
@@ -303,7 +294,7 @@ private slots:
                                               {"OutUser", QJsonObject{{"Position", 3}}},
                                               {"Position", 3}});
         QCOMPARE(t.room->publicLog()->lines().mid(0, 2), (QStringList{"[3]号玩家被选举为警长！", "票"}));
-        QVERIFY(!t.seat(3)->imgJingZhang->isHidden());
+        QVERIFY(inPicture(*t.room, t.seat(3)->imgJingZhang));
         QVERIFY(t.room->state().UserInfo->value("JingZhang").toBool());
         // A succession later: the new sheriff is announced and the seats redrawn.
         QJsonArray users = twelve(5);
@@ -313,7 +304,8 @@ private slots:
         t.deliver("JINGZHANG", users);
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("[7] 号玩家被指定为警长继承人！"));
         QVERIFY(!t.room->state().UserInfo->value("JingZhang").toBool());
-        QVERIFY(!t.seat(7)->imgJingZhang->isHidden());
+        QVERIFY(!inPicture(*t.room, t.seat(3)->imgJingZhang));
+        QVERIFY(inPicture(*t.room, t.seat(7)->imgJingZhang));
     }
 
     void electionWithoutAResult_data()
@@ -354,8 +346,7 @@ private slots:
         t.room->operations().DoSelectJiCheng(20005);
         t.room->operations().DoSelectJingZhang(5, 20005);
         QCOMPARE(t.prompts.alerts, QStringList(3, "托管中，无法操作！"));
-        settle();
-        QCOMPARE(t.sent(), QStringList{});
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void hunterShotApplied()
@@ -370,7 +361,7 @@ private slots:
                                          {"CunZhangDead", true}});
         QCOMPARE(t.room->publicLog()->lines().mid(0, 3), (QStringList{red("猎人开枪"), successorPrompt, "你被带走了"}));
         QVERIFY(!RoomState::alive(*t.room->state().UserInfo));
-        QVERIFY(!t.seat(3)->imgOut->isHidden());
+        QVERIFY(inPicture(*t.room, t.seat(3)->imgOut));
         QVERIFY(!t.seat(3)->userinfo()->value("Alive").toBool());
         QVERIFY(t.room->state().RoomInfo->CunZhangDead());
         // The notes come first: the viewer's seat was still alive when the window opened.
@@ -397,8 +388,8 @@ private slots:
         QVERIFY(sitDown(t, users, 2, RoomCodes::STATE_FAYAN));
         t.deliver("LIEREN", QJsonObject{{"position", 7}, {"QLPosition", 3}});
         QCOMPARE(t.room->publicLog()->lines().first() == successorPrompt, prompt);
-        QVERIFY(!t.seat(7)->imgOut->isHidden());
-        QVERIFY(!t.seat(3)->imgOut->isHidden());
+        QVERIFY(inPicture(*t.room, t.seat(7)->imgOut));
+        QVERIFY(inPicture(*t.room, t.seat(3)->imgOut));
         QVERIFY(!RoomState::alive(t.room->state().roomusers.at(6)));
     }
 };

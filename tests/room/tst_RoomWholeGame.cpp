@@ -15,12 +15,6 @@ namespace {
 
 constexpr int viewerSeat = 4;
 
-bool onTop(QWidget* screen, QWidget* widget)
-{
-    QWidget* at = screen->childAt(widget->mapTo(screen, widget->rect().center()));
-    return at && (at == widget || widget->isAncestorOf(at));
-}
-
 } // namespace
 
 class tst_RoomWholeGame : public QObject {
@@ -53,12 +47,12 @@ private slots:
                 QVERIFY(lines.contains("共 12 位玩家,狼人 3 人，先知 1 人，守护 1 人，女巫 1 人，爱神 1 人，村长 0 人，猎人 0 人，"
                                        "白痴 0 人，混血儿 1 人，村民 4 人"));
                 QVERIFY(lines.contains("[花间酒]被系统随机分配为了流氓！大家小心被他（她）调戏！ "));
-                QVERIFY(onTop(t.room.get(), t.c().btnTuoGuan));
+                QVERIFY(onTop(*t.room, t.c().btnTuoGuan));
                 QVERIFY(!shown(t.c().btnStart));
             } else if (beat.command == "ACTIONBEGIN") {
                 ++nights;
                 QVERIFY(lines.contains(QStringLiteral("第 %1 天").arg(nights)));
-                QCOMPARE(onTop(t.room.get(), t.c().groupTimer), nights == 1);
+                QCOMPARE(onTop(*t.room, t.c().groupTimer), nights == 1);
                 if (nights == 1) {
                     QCOMPARE(t.c().labeltitle->text(), QStringLiteral("爱神活动时间"));
                     t.room->grab().save(QDir::temp().filePath("quorvel-room-night.png"));
@@ -69,7 +63,7 @@ private slots:
                 QVERIFY(!RoomState::alive(*t.seat(8)->userinfo()));
             } else if (beat.command == "ACTIONEND") {
                 QVERIFY(lines.contains("新月卡公布中，请仔细查看新月卡！"));
-                QVERIFY(onTop(t.room.get(), t.c().imgMoon));
+                QVERIFY(onTop(*t.room, t.c().imgMoon));
             } else if (beat.command == "ACTIONYIYAN") {
                 QCOMPARE(lines.first(), QStringLiteral("现在是[8]号玩家的遗言时间！"));
             } else if (beat.command == "FAYANBEGIN" && beat.ownTurn) {
@@ -77,7 +71,7 @@ private slots:
                 QVERIFY(t.c().txtmessage->isEnabled());
                 t.c().txtmessage->setText("我是村民，过");
                 QTest::mouseClick(t.c().btnSend, Qt::LeftButton);
-                QVERIFY(onTop(t.room.get(), t.c().btnEndFayan));
+                QVERIFY(onTop(*t.room, t.c().btnEndFayan));
                 QTest::mouseClick(t.c().btnEndFayan, Qt::LeftButton);
                 QTRY_COMPARE(t.sent().value(t.sent().size() - 1), QStringLiteral("FAYANEND"));
                 QVERIFY(!shown(t.c().btnEndFayan));
@@ -91,7 +85,7 @@ private slots:
                 QCOMPARE(lines.first(), QStringLiteral("本局狼人：[1]号、[6]号、[9]号 &amp; 好人阵营获得积分"));
                 QCOMPARE(lines.at(1), QStringLiteral("狼人玩家集体投降，好人胜利！"));
                 QCOMPARE(t.c().lbIdentity->text(), QStringLiteral("旁观者"));
-                QVERIFY(onTop(t.room.get(), t.c().btnReady));
+                QVERIFY(onTop(*t.room, t.c().btnReady));
                 QCOMPARE(t.room->state().RoomInfo->Step(), 0);
                 t.room->grab().save(QDir::temp().filePath("quorvel-room-end.png"));
             }
@@ -103,7 +97,7 @@ private slots:
         QCOMPARE(SoundEffect::played().count("sounds/tianhei.mp3"), 2);
         QCOMPARE(SoundEffect::played().last(), QStringLiteral("sounds/end.mp3"));
         // The sent text "我是村民，过" was refused under no card; it went out before "ziwo" held.
-        QVERIFY(t.sent().contains("PUBLICMESSAGE"));
+        QVERIFY(t.sentSoFar().contains("PUBLICMESSAGE"));
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPainter>
 #include <QtTest>
 
 #include "DemoLobby.h"
@@ -7,6 +8,7 @@
 #include "DemoSignIn.h"
 #include "FakeHttpServer.h"
 #include "FakeWebService.h"
+#include "StartedApp.h"
 #include "TestCa.h"
 #include "app/AppConfig.h"
 #include "app/Global.h"
@@ -27,6 +29,42 @@
 #include "skins/SkinButton.h"
 #include "skins/SkinListView.h"
 
+namespace {
+
+// The backend a player meets: the web service with the demo lobby, sign-up and sign-in over a
+// throw-away CA, the first demo room admitting the backend's accounts, and a fresh data folder.
+// The demo rooms keep clear of a local backend that runs meanwhile; the channels and the voice
+// go where nothing answers.
+struct JourneyBackend {
+    TestCa ca;
+    FakeWebService web;
+    DemoAccounts accounts;
+    const DemoLobby lobby{DemoRoom::freeNumbers(DemoLobby::roomCount), "127.0.0.1:9"};
+    DemoRoom room{lobby.roomNumber(1), QString()};
+    QTemporaryDir data;
+
+    JourneyBackend()
+    {
+        lobby.install(web);
+        DemoRegistration::install(web, accounts);
+        DemoSignIn::install(web, accounts, "127.0.0.1:9");
+        room.setAccounts(&accounts);
+    }
+    bool startWeb() { return ca.ok() && web.start(ca.certFile(), ca.keyFile()); }
+    // Points the client at this backend, its downloads at `downloadHost`.
+    void configure(const QString& downloadHost) const
+    {
+        AppConfig config;
+        config.webHost = web.host();
+        config.downloadHost = downloadHost;
+        config.extraCaFile = ca.caFile();
+        config.dataDir = data.path();
+        AppConfig::setCurrent(config);
+    }
+};
+
+} // namespace
+
 // A player's first minutes against the local backend, through the real window: the sign-in
 // screen, the lobby with its rooms, a seat at a demo table and the system panel over it.
 // Each stop is saved as a picture.
@@ -35,63 +73,35 @@ class tst_Journey : public QObject {
 private slots:
     void signInThenEnterARoom()
     {
-        TestCa ca;
-        QVERIFY(ca.ok());
-        FakeWebService web;
-        DemoAccounts accounts;
-        // Demo rooms clear of a local backend that runs meanwhile; the channels and the voice
-        // go where nothing answers.
-        const DemoLobby lobby(DemoRoom::freeNumbers(DemoLobby::roomCount), "127.0.0.1:9");
-        lobby.install(web);
-        DemoRegistration::install(web, accounts);
-        DemoSignIn::install(web, accounts, "127.0.0.1:9");
-        QVERIFY(web.start(ca.certFile(), ca.keyFile()));
+        JourneyBackend backend;
+        QVERIFY(backend.startWeb());
         FakeHttpServer download;
         download.setHandler([](const FakeRequest&) { return FakeReply{200, "1.0.0"}; });
         QVERIFY(download.start());
-        DemoRoom room(lobby.roomNumber(1), QString());
-        QVERIFY2(room.start(), qPrintable(room.startError()));
-
-        QTemporaryDir data;
-        AppConfig config;
-        config.webHost = web.host();
-        config.downloadHost = download.hostAndPort();
-        config.extraCaFile = ca.caFile();
-        config.dataDir = data.path();
-        AppConfig::setCurrent(config);
+        QVERIFY2(backend.room.start(), qPrintable(backend.room.startError()));
+        backend.configure(download.hostAndPort());
         QCoreApplication::setApplicationVersion("1.0.0");
 
         Device device;
         quorvel app(&device);
-        app.setFixedSize(640, 960);
-        app.show();
-        QSignalSpy started(&app, &quorvel::started);
-        app.start();
-        QVERIFY(started.wait(5000));
+        QVERIFY(StartedApp::start(app, QSize(640, 960)));
         views::main* view = app.firstView();
         login* signIn = view->loginScreen();
-        QVERIFY(signIn->isVisible());
+        QVERIFY(onTop(view, view->loginview()));
         QTRY_VERIFY_WITH_TIMEOUT(!view->loginScreen()->newslabel()->text().isEmpty(), 20000);
         save(app, "signin");
 
         QTest::keyClicks(signIn->txtun(), "demo");
         QTest::keyClicks(signIn->txtpwd(), "demo123");
         QTest::mouseClick(signIn->btnLogin(), Qt::LeftButton, {}, signIn->btnLogin()->rect().center());
-        QTRY_VERIFY_WITH_TIMEOUT(view->homeview()->isVisible(), 20000);
-        QVERIFY(!signIn->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->homeview()), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!view->lobbyScreen()->rooms().isEmpty(), 20000);
         QTest::qWait(300);
         save(app, "lobby");
 
         // The first demo room: open, any level.
-        int row = -1;
-        const auto rooms = view->lobbyScreen()->rooms();
-        for (int i = 0; i < rooms.size(); ++i)
-            if (Loose::asText(rooms[i]->value("ID")) == QString::number(room.roomId()))
-                row = i;
-        QVERIFY(row >= 0);
-        tapRow(view->lobbyScreen()->roomgroup(), row);
-        QTRY_VERIFY_WITH_TIMEOUT(view->roomview()->isVisible(), 20000);
+        tapRow(view->lobbyScreen()->roomgroup(), rowOfRoom(view, backend.room.roomId()));
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->roomview()), 20000);
         QTest::qWait(1000);
         save(app, "room");
 
@@ -99,10 +109,10 @@ private slots:
         auto* table = qobject_cast<roomphone*>(view->roomview());
         QVERIFY(table);
         SkinButton* system = table->controls().btnyou;
-        QVERIFY(!view->mianbanview()->isVisible());
+        QVERIFY(!onTop(view, view->mianbanview()));
         QTest::mouseClick(system, Qt::LeftButton, {}, system->rect().center());
-        QTRY_VERIFY(view->mianbanview()->isVisible());
-        QVERIFY(table->isVisible());
+        QTRY_VERIFY(onTop(view, view->mianbanview()));
+        QVERIFY(drawnOver(view, view->mianbanview(), table));
         QTest::qWait(300);
         save(app, "system-panel");
 
@@ -114,39 +124,18 @@ private slots:
     // room 1 and sits down as himself.
     void newPlayerRegistersAndSits()
     {
-        TestCa ca;
-        QVERIFY(ca.ok());
-        FakeWebService web;
-        DemoAccounts accounts;
-        const DemoLobby lobby(DemoRoom::freeNumbers(DemoLobby::roomCount), "127.0.0.1:9");
-        lobby.install(web);
-        DemoRegistration::install(web, accounts);
-        DemoSignIn::install(web, accounts, "127.0.0.1:9");
-        QVERIFY(web.start(ca.certFile(), ca.keyFile()));
-        DemoRoom room(lobby.roomNumber(1), QString());
-        room.setAccounts(&accounts);
-        QVERIFY2(room.start(), qPrintable(room.startError()));
-
-        QTemporaryDir data;
-        AppConfig config;
-        config.webHost = web.host();
-        config.downloadHost = "127.0.0.1:9";
-        config.extraCaFile = ca.caFile();
-        config.dataDir = data.path();
-        AppConfig::setCurrent(config);
+        JourneyBackend backend;
+        QVERIFY(backend.startWeb());
+        QVERIFY2(backend.room.start(), qPrintable(backend.room.startError()));
+        backend.configure("127.0.0.1:9");
 
         Device device;
         quorvel app(&device);
-        app.setFixedSize(640, 960);
-        app.show();
-        QVERIFY(QTest::qWaitForWindowActive(&app));
-        QSignalSpy started(&app, &quorvel::started);
-        app.start();
-        QVERIFY(started.wait(5000));
+        QVERIFY(StartedApp::start(app, QSize(640, 960)));
         views::main* view = app.firstView();
         tap(view->loginScreen()->btnReg());
         QWidget* form = view->regview();
-        QVERIFY(form->isAncestorOf(view->childAt(view->rect().center())));
+        QVERIFY(onTop(view, form));
         const std::pair<const char*, const char*> fields[] = {
             {"txtAccount", "newbie"}, {"txtNickName", "新来的"}, {"txtPassword", "abc123"}, {"txtPassword1", "abc123"},
             {"txtQQ", "12345"},       {"txtEmail", "newbie@example.com"}, {"txtTel", "13800000000"}};
@@ -159,28 +148,21 @@ private slots:
             QCoreApplication::sendEvent(input, &typed);
         }
         tap(form->findChild<SkinButton*>("btnreg"));
-        QTRY_VERIFY_WITH_TIMEOUT(accounts.hasAccount("newbie"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 20000);
-        QVERIFY(view->loginview()->isAncestorOf(view->childAt(view->rect().center())));
+        QTRY_VERIFY_WITH_TIMEOUT(backend.accounts.hasAccount("newbie"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->loginview()), 20000);
 
         login* signIn = view->loginScreen();
         signIn->txtun()->clear();
         QTest::keyClicks(signIn->txtun(), "newbie");
         QTest::keyClicks(signIn->txtpwd(), "abc123");
         tap(signIn->btnLogin());
-        QTRY_VERIFY_WITH_TIMEOUT(view->homeview()->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->homeview()), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!view->lobbyScreen()->rooms().isEmpty(), 20000);
-        int row = -1;
-        const auto rooms = view->lobbyScreen()->rooms();
-        for (int i = 0; i < rooms.size(); ++i)
-            if (Loose::asText(rooms[i]->value("ID")) == QString::number(room.roomId()))
-                row = i;
-        QVERIFY(row >= 0);
-        tapRow(view->lobbyScreen()->roomgroup(), row);
+        tapRow(view->lobbyScreen()->roomgroup(), rowOfRoom(view, backend.room.roomId()));
         auto* table = qobject_cast<roomphone*>(view->roomview());
-        QTRY_VERIFY_WITH_TIMEOUT(table->isVisible() && !table->state().roomusers.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(view, table) && !table->state().roomusers.isEmpty(), 20000);
         QCOMPARE(Loose::asInt(table->state().UserInfo->value("UserID")), 10002);
-        QTRY_VERIFY_WITH_TIMEOUT(table->controls().btnReady->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(onTop(view, table->controls().btnReady), 20000);
         tap(table->controls().btnReady);
         QTRY_VERIFY_WITH_TIMEOUT(RoomState::position(*table->state().UserInfo) > 0, 20000);
         QTest::qWait(300);
@@ -192,9 +174,39 @@ private slots:
 
 private:
     static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // Whether a finger at the middle of `w` lands on it: false when it is hidden, covered or off
+    // the window.
+    static bool onTop(QWidget* window, QWidget* w)
+    {
+        QWidget* top = window->childAt(w->mapTo(window, w->rect().center()));
+        return top && (top == w || w->isAncestorOf(top));
+    }
+    // Whether the window's picture is exactly `under` with `over` drawn on it: the player sees
+    // `under` through `over` and nothing else between them.
+    static bool drawnOver(QWidget* window, QWidget* over, QWidget* under)
+    {
+        QImage expected(window->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        under->render(&painter, under->mapTo(window, QPoint(0, 0)), QRegion(),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        over->render(&painter, over->mapTo(window, QPoint(0, 0)), QRegion(), QWidget::DrawChildren);
+        painter.end();
+        return window->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
+    }
+    // The row of room `id` in the lobby's list; -1 when it is not listed.
+    static int rowOfRoom(views::main* view, int id)
+    {
+        const auto rooms = view->lobbyScreen()->rooms();
+        for (int i = 0; i < rooms.size(); ++i)
+            if (Loose::asText(rooms[i]->value("ID")) == QString::number(id))
+                return i;
+        return -1;
+    }
     // A finger on the middle of a row of the list.
     static void tapRow(SkinListView* list, int row)
     {
+        QVERIFY(row >= 0);
         const QRect box = list->visualRect(list->model()->index(row, 0));
         QVERIFY(!box.isEmpty());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());

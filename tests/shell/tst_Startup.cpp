@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "AppTestKit.h"
+#include "StartedApp.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
 #include "shell/main.h"
@@ -25,11 +26,7 @@ private slots:
     {
         Device device;
         quorvel app(&device);
-        app.setFixedSize(750, 1334);
-        app.show();
-        QSignalSpy started(&app, &quorvel::started);
-        app.start();
-        QVERIFY(started.wait(5000));
+        QVERIFY(StartedApp::start(app, QSize(750, 1334)));
         QCOMPARE(Size::ClientWidth(), 750.0);
         QCOMPARE(Size::ClientHeight(), 1334.0);
         QCOMPARE(Size::GetHeight(22), 25);
