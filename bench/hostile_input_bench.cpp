@@ -15,13 +15,14 @@
 // none runs them all. Exits non-zero on any miss.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <csignal>
+#include <vector>
+
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <vector>
 
 #include <QApplication>
 #include <QProcess>
