@@ -20,6 +20,9 @@ function(quorvel_subsystem name)
   target_link_libraries(quorvel_${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
+# What every test runs with: offscreen, and knowing where the sources are.
+set(quorvel_test_env "QT_QPA_PLATFORM=offscreen;QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+
 # One Qt Test executable per tst_*.cpp file; every test runs offscreen.
 function(quorvel_tests)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -32,7 +35,7 @@ function(quorvel_tests)
     add_executable(${target} ${test})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LINKS})
-    set(env "QT_QPA_PLATFORM=offscreen;QUORVEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(env "${quorvel_test_env}")
     # A test that starts with "// needs: keyring" runs in a session with an unlocked keyring,
     # and once more with no session bus at all.
     file(STRINGS ${test} needs LIMIT_COUNT 1 REGEX "^// needs: keyring")
@@ -47,4 +50,16 @@ function(quorvel_tests)
     # Generous: the sanitizer build on a two-core machine is several times slower.
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   endforeach()
+endfunction()
+
+# The test that feeds every input of a fuzz target's corpus once through `target` (tests/fuzz).
+# A fuzz target keeps its application to the end of the process, so the font caches that Qt's
+# text layout fills stay too: under the sanitizers it runs with the fuzzer's leak suppressions.
+function(quorvel_corpus_replay target corpus)
+  add_test(NAME ${target}_corpus COMMAND ${target} ${corpus})
+  set(env "${quorvel_test_env}")
+  if(QUORVEL_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/fuzz-lsan.supp:print_suppressions=0")
+  endif()
+  set_tests_properties(${target}_corpus PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

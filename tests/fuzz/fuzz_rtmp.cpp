@@ -11,39 +11,14 @@
 #include <QCoreApplication>
 
 #include "FuzzInput.h"
-#include "platform/Amf0Writer.h"
+#include "RtmpOpening.h"
 #include "platform/ManualClock.h"
 #include "platform/NetConnection.h"
 #include "platform/NetStream.h"
 #include "platform/Responder.h"
-#include "platform/RtmpChunkWriter.h"
-#include "platform/RtmpHandshake.h"
 #include "platform/SpeexCodec.h"
 
 namespace {
-
-// S0, S1 and S2: version 3 and two blocks the client does not check.
-QByteArray handshake()
-{
-    return QByteArray(1, '\x03') + QByteArray(2 * RtmpHandshake::Size, '\0');
-}
-
-// "_result" for connect, as a voice server sends it, at the default chunk size.
-QByteArray connectAccepted()
-{
-    Amf0Writer writer;
-    writer.write(AmfValue::string(QStringLiteral("_result")));
-    writer.write(AmfValue::number(1));
-    writer.write(AmfValue::object({{QStringLiteral("fmsVer"), AmfValue::string(QStringLiteral("FMS/3,0,1,123"))}}));
-    writer.write(AmfValue::object({{QStringLiteral("level"), AmfValue::string(QStringLiteral("status"))},
-                                   {QStringLiteral("code"), AmfValue::string(QStringLiteral("NetConnection.Connect.Success"))}}));
-    RtmpMessage message;
-    message.chunkStreamId = 3;
-    message.typeId = RtmpMessage::CommandAmf0;
-    message.payload = writer.bytes();
-    RtmpChunkWriter chunks;
-    return chunks.write(message);
-}
 
 // What the client does with the values it is handed: looks at them, as its users would.
 void touch(const AmfValue& value)
@@ -99,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What the client writes is counted, not kept: the answers it sends are not under test here.
     connection->connectOver(QStringLiteral("rtmp://127.0.0.1/quorvelvideo/1"),
                             [&written](const QByteArray& bytes) { written += bytes.size(); });
-    connection->receive(handshake());
+    connection->receive(RtmpOpening::handshake());
     if (data[0] & 1)
-        connection->receive(connectAccepted());
+        connection->receive(RtmpOpening::connectAccepted());
 
     const qsizetype piece = 1 + (data[0] >> 1) * 17;
     const QByteArray bytes = fuzzBytes(data + 1, size - 1);

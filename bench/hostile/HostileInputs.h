@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The hostile inputs, each built at about a given size, and what carries them to the client: the
+// room server's frames, the loudspeaker service's RTMP calls, the web service's XML replies.
+namespace HostileInputs {
+
+// Texts a player may send: an unbroken run ("run"), "<" over and over ("lt", one run once
+// escaped), bold and italic spans ("spans"), colour spans ("colour"), line breaks ("br"),
+// ordinary words ("words"), and "<pre>" before a long body ("pre").
+QStringList textKinds();
+QString text(const QString& kind, qsizetype chars);
+
+// Frames as the room server writes them: five digits of length, a zlib stream of JSON, one
+// extra byte.
+struct Frames {
+    QList<QByteArray> frames;
+    QByteArray wire;         // all of them, one after another
+    qsizetype jsonBytes = 0; // what they inflate to
+};
+// A public chat line from the player in seat 1.
+Frames publicMessage(const QString& text);
+// The end of a game whose results hold very many lines.
+Frames gameEnd(qsizetype bytes);
+// Many short public chat lines from every seat.
+Frames chat(qsizetype bytes);
+
+// RTMP as the loudspeaker service sends it, over a chunk stream that starts afresh.
+struct Call {
+    QByteArray wire;
+    QByteArray amf;  // the command's values, as the AMF reader takes them
+};
+// A loudspeaker line from another player with a text of the kind, within `bytes` in all (the
+// client takes no message over 1 MB).
+Call posting(const QString& kind, qsizetype bytes);
+// The administrators' ban list whose entries all refer to one long string (AMF3 references):
+// a string of a quarter of `bytes`, referred to 24,000 times per MB.
+Call fengList(qsizetype bytes);
+
+// The web service's replies.
+QString lobbyOfEmptyRows(qsizetype bytes);
+// One row whose columns all differ, named in descending order.
+QString rowOfDescendingColumns(qsizetype bytes);
+QString elementOfAttributes(qsizetype bytes);
+// A root that declares many namespace prefixes and children that use each of them.
+QString namespacePrefixes(qsizetype bytes);
+// The user document with long friend and guild lists.
+QString userDocument(qsizetype bytes);
+
+} // namespace HostileInputs

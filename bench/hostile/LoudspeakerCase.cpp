@@ -1,0 +1,90 @@
+#include "LoudspeakerCase.h"
+
+#include <QCoreApplication>
+
+#include "AppTestKit.h"
+#include "RtmpOpening.h"
+#include "app/GlobalObject.h"
+#include "app/User.h"
+#include "channels/DaLaBa.h"
+#include "channels/DaLaBaServerClass.h"
+#include "channels/MessageTicker.h"
+#include "platform/Amf0Reader.h"
+#include "platform/NetConnection.h"
+#include "platform/SharedObject.h"
+
+LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
+    : m_shown(shown)
+    , m_build(std::move(build))
+{
+    AppTestKit::usePhoneLook();
+    GlobalObject::setLoudspeakerFactory([](QObject* parent) { return new DaLaBaServerClass(parent); });
+    GlobalObject::tearDown();
+    GlobalObject::setUserKey(QStringLiteral("UK-1"));
+    GlobalObject::setIP(QStringLiteral("10.0.0.7"));
+    GlobalObject::LoginUser()->setID(42);
+    GlobalObject::LoginUser()->setNickName(QStringLiteral("小明"));
+    GlobalObject::GlobalSO()->setValue("JINLABA", false);
+    GlobalObject::setDaLaBaServer(QStringLiteral("127.0.0.1:1"));
+    m_window.resize(640, 960);
+    if (shown == Shown::Ticker) {
+        new MessageTicker(&m_window);
+    } else {
+        m_page = new DaLaBa(&m_window);
+        m_page->setGeometry(0, 0, 640, 960);
+    }
+    m_window.show();
+
+    DaLaBaServerClass* channel = GlobalObject::dlbserver();
+    DaLaBaServerClass::Hooks hooks;
+    hooks.alert = [](const QString&) {};
+    channel->setHooks(hooks);
+    // Connecting gives the connection the channel's calls, and the ordered close drops its socket
+    // without a retry; the connection then runs over a link of the bench's, and the service's
+    // bytes come in through `receive`.
+    channel->Connect();
+    channel->close();
+    m_connection = channel->netConnection();
+    m_connection->connectOver(QStringLiteral("rtmp://127.0.0.1:1/dalabaserver"), [](const QByteArray&) {});
+    m_connection->receive(RtmpOpening::handshake());
+    m_connection->receive(RtmpOpening::connectAccepted());
+    if (channel->state != QLatin1String("Success"))
+        qFatal("the loudspeaker channel did not connect");
+    reset();
+}
+
+LoudspeakerCase::~LoudspeakerCase()
+{
+    GlobalObject::tearDown();
+    GlobalObject::setLoudspeakerFactory(nullptr);
+}
+
+qsizetype LoudspeakerCase::build(qsizetype bytes)
+{
+    m_call = m_build(bytes);
+    return m_call.amf.size();
+}
+
+void LoudspeakerCase::feed()
+{
+    m_connection->receive(m_call.wire);
+    QCoreApplication::processEvents();
+    if (m_shown == Shown::Ticker)
+        m_clock.advance(MessageTicker::MoveMs / 2);
+    m_window.repaint();
+}
+
+void LoudspeakerCase::reset()
+{
+    // The ticker's lines cross the screen and are gone; the page is emptied with its button.
+    m_clock.advance(MessageTicker::MoveMs + MessageTicker::FrameMs);
+    if (m_page)
+        m_page->Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+bool LoudspeakerCase::bare()
+{
+    return Amf0Reader::decodeAll(m_call.amf).has_value();
+}

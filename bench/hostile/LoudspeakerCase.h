@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "HostileCase.h"
+#include "HostileInputs.h"
+#include "platform/ManualClock.h"
+
+class DaLaBa;
+class NetConnection;
+
+// Calls of the loudspeaker service through the loudspeaker channel's own RTMP connection
+// (`NetConnection::receive`, as the socket's bytes are taken) and the channel into what shows its
+// lines: the message ticker over the screen, halfway across, or the loudspeaker page; the window
+// is then painted.
+class LoudspeakerCase : public HostileCase {
+public:
+    enum class Shown { Ticker, Page };
+    using Build = std::function<HostileInputs::Call(qsizetype bytes)>;
+    LoudspeakerCase(Shown shown, Build build);
+    ~LoudspeakerCase() override;
+
+    qsizetype build(qsizetype bytes) override;
+    void feed() override;
+    void reset() override;
+    bool bare() override;
+
+private:
+    Shown m_shown;
+    Build m_build;
+    HostileInputs::Call m_call;
+    ManualClock m_clock;
+    QWidget m_window;
+    DaLaBa* m_page = nullptr;
+    NetConnection* m_connection = nullptr;
+};

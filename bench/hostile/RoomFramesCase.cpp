@@ -1,0 +1,73 @@
+#include "RoomFramesCase.h"
+
+#include <zlib.h>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+
+#include "app/Global.h"
+#include "room/ChatLogView.h"
+#include "room/RoomConnection.h"
+#include "room/RoomControls.h"
+
+using namespace RoomTestKit;
+
+RoomFramesCase::RoomFramesCase(Build build)
+    : m_build(std::move(build))
+{
+    if (!m_screen.open())
+        qFatal("the fake room server could not listen");
+    m_screen.room->resize(640, 960);
+    // Sounds and the new-moon card are not what is measured.
+    m_screen.room->operations().PlaySound = [](const QString&) {};
+    m_screen.room->operations().ShowMoon = [] {};
+    if (!m_screen.enter(snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)})))
+        qFatal("the room was not entered");
+    m_screen.room->show();
+    QCoreApplication::processEvents();
+}
+
+RoomFramesCase::~RoomFramesCase()
+{
+    m_screen.close();
+}
+
+qsizetype RoomFramesCase::build(qsizetype bytes)
+{
+    m_frames = m_build(bytes);
+    return m_frames.jsonBytes;
+}
+
+void RoomFramesCase::feed()
+{
+    // The server's bytes go straight to the reader; the socket stays idle.
+    RoomConnection* link = m_screen.room->oSocket();
+    link->receive(m_frames.wire);
+    while (link->slicePending())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // Lines out of sight would be measured in later turns; all of them count here.
+    m_screen.room->controls().txtpmessage->contentHeight();
+    m_screen.room->repaint();
+}
+
+void RoomFramesCase::reset()
+{
+    m_screen.room->publicLog()->clear();
+    QCoreApplication::processEvents();
+}
+
+bool RoomFramesCase::bare()
+{
+    QByteArray out(Global::MaxInflatedBytes, Qt::Uninitialized);
+    for (const QByteArray& frame : std::as_const(m_frames.frames)) {
+        uLongf size = uLongf(out.size());
+        // The body without its extra last byte.
+        const auto* body = reinterpret_cast<const Bytef*>(frame.constData()) + RoomFrameCodec::LengthDigits;
+        if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, body,
+                       uLong(frame.size() - RoomFrameCodec::LengthDigits - 1)) != Z_OK ||
+            !QJsonDocument::fromJson(QByteArray::fromRawData(out.constData(), qsizetype(size))).isObject())
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "HostileCase.h"
+#include "HostileInputs.h"
+#include "RoomTestKit.h"
+
+// Frames through a room screen's connection (`RoomConnection::receive`, as the socket's bytes
+// are taken), the dispatcher and the real handlers into the public log, shown on the screen: the
+// slices run out, every waiting line is measured, and the screen is painted.
+class RoomFramesCase : public HostileCase {
+public:
+    using Build = std::function<HostileInputs::Frames(qsizetype bytes)>;
+    explicit RoomFramesCase(Build build);
+    ~RoomFramesCase() override;
+
+    qsizetype build(qsizetype bytes) override;
+    void feed() override;
+    void reset() override;
+    bool bare() override;
+
+private:
+    Build m_build;
+    HostileInputs::Frames m_frames;
+    RoomTestKit::Screen m_screen;
+};
