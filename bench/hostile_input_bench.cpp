@@ -30,7 +30,7 @@
 
 #include "AppTestKit.h"
 #include "app/GlobalObject.h"
-#include "channels/InvitationRoom.h"
+#include "app/RoomColumns.h"
 #include "hostile/HeapCounter.h"
 #include "hostile/HostileInputs.h"
 #include "hostile/LobbyCase.h"
@@ -85,7 +85,7 @@ std::vector<Family> families()
     all.push_back(family<LobbyCase>("lobby.empty-rows", ReplyCase::Build(lobbyOfEmptyRows)));
     const ReplyCase::Build columns = rowOfDescendingColumns;
     const Read roomRow = [](const QString& r) { RoomRowReader::firstRow(r); };
-    const Read invitationRow = [](const QString& r) { InvitationRoom::firstRow(r); };
+    const Read invitationRow = [](const QString& r) { RoomColumns::firstRow(r); };
     all.push_back(family<ReplyCase>("columns.room-row", columns, roomRow));
     all.push_back(family<ReplyCase>("columns.invitation-row", columns, invitationRow));
     const Read xml = [](const QString& r) { XmlDocument::parse(r); };
