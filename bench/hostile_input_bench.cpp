@@ -10,7 +10,9 @@
 //   (target: at most 50 MB per MB).
 // Medians of 5 runs at 64 KB, 3 at 1 MB and 5 bare parses. Each family runs in a process of its
 // own, which is stopped when a run outlasts 10 s or, at 1 MB, the time that the 64 KB runs allow
-// a linear family, if longer: it is reported as a miss, with the bounds that its time implies.
+// a linear family, if longer: it is reported as a miss, with the bounds that its time implies. A
+// bare reader that is stopped (QXmlStreamReader on many attributes is not linear) counts with
+// the cap as its time. Input that the readers refuse, as the client does, is marked "refused".
 // Arguments pick families by name or by the start of one ("text", "lobby", "xml.attributes");
 // none runs them all. Exits non-zero on any miss.
 #include <algorithm>
@@ -143,19 +145,19 @@ int measure(const Family& family)
         measured->reset();
     }
     const qsizetype largeBytes = measured->build(Large);
-    for (int run = 0; run < BareRuns; ++run) {
-        bool parsed = false;
-        say("bare %.6f %lld", seconds([&] { parsed = measured->bare(); }), static_cast<long long>(largeBytes));
-        if (!parsed) {
-            say("%s", "error the input does not parse");
-            return 2;
-        }
-    }
+    say("size %lld", static_cast<long long>(largeBytes));
     for (int run = 0; run < LargeRuns; ++run) {
         HeapCounter::startPeak();
         const double took = seconds([&] { measured->feed(); });
         say("large %.6f %lld", took, static_cast<long long>(HeapCounter::peakGrowth()));
         measured->reset();
+    }
+    // Last, since the bare reader of some families is itself slower than linear and is stopped.
+    for (int run = 0; run < BareRuns; ++run) {
+        bool parsed = false;
+        say("bare %.6f", seconds([&] { parsed = measured->bare(); }));
+        if (!parsed && run == 0)
+            say("%s", "refused");
     }
     return 0;
 }
@@ -172,6 +174,7 @@ struct Outcome {
     double largeBytes = 0;
     double cap = CapSeconds;  // the longest a run may take before it is stopped
     bool stopped = false;
+    bool refused = false;  // the readers refuse the input, as the client does
     QString failure;
 };
 
@@ -182,9 +185,12 @@ void read(Outcome& outcome, const QByteArray& line)
     if (what == "small" && words.size() == 3) {
         outcome.small.push_back(words[1].toDouble());
         outcome.smallBytes = words[2].toDouble();
-    } else if (what == "bare" && words.size() == 3) {
+    } else if (what == "size" && words.size() == 2) {
+        outcome.largeBytes = words[1].toDouble();
+    } else if (what == "bare" && words.size() == 2) {
         outcome.bare.push_back(words[1].toDouble());
-        outcome.largeBytes = words[2].toDouble();
+    } else if (what == "refused") {
+        outcome.refused = true;
     } else if (what == "large" && words.size() == 3) {
         outcome.large.push_back(words[1].toDouble());
         outcome.peak.push_back(words[2].toDouble());
@@ -209,7 +215,7 @@ Outcome run(const Family& family)
         while (child.canReadLine())
             read(outcome, child.readLine());
         // A 1 MB run may take what the linear target allows after the 64 KB runs.
-        if (outcome.bare.size() == BareRuns)
+        if (outcome.small.size() == SmallRuns && outcome.largeBytes > 0)
             outcome.cap = std::max<double>(CapSeconds, LinearTarget * median(outcome.small) / outcome.smallBytes *
                                                           outcome.largeBytes);
         if (more)
@@ -248,24 +254,22 @@ bool report(const Family& family, const Outcome& o)
         const double small = median(o.small);
         smallTime = duration(small);
         const double smallPerByte = small / o.smallBytes;
-        const double bareTime = median(o.bare);
-        if (o.bare.size() < BareRuns) {
-            verdict = "MISS: the bare parse at 1 MB was stopped";
-        } else if (o.large.size() < LargeRuns) {
+        if (o.large.size() < LargeRuns) {
             // Only a bound is known: one run took longer than the cap.
             const double bound = o.cap;
             largeTime = "> " + duration(bound);
             linear = "> " + QString::number(bound / o.largeBytes / smallPerByte, 'f', 1);
-            bare = "> " + QString::number(bound / bareTime, 'f', 0);
             verdict = "MISS: a 1 MB run was stopped";
         } else {
             const double large = median(o.large);
             const double ratio = large / o.largeBytes / smallPerByte;
-            const double versusBare = large / bareTime;
+            // A bare reader that was stopped took at least the cap.
+            const bool bareStopped = o.bare.size() < BareRuns;
+            const double versusBare = large / (bareStopped ? o.cap : median(o.bare));
             const double perMB = median(o.peak) / o.largeBytes;
             largeTime = duration(large);
             linear = QString::number(ratio, 'f', 2);
-            bare = QString::number(versusBare, 'f', 1);
+            bare = (bareStopped ? "< " : "") + QString::number(versusBare, 'f', 1);
             heap = QString::number(perMB, 'f', 1);
             QStringList missed;
             if (ratio > LinearTarget)
@@ -275,7 +279,7 @@ bool report(const Family& family, const Outcome& o)
             if (perMB > HeapTarget)
                 missed << "heap";
             met = missed.isEmpty();
-            verdict = met ? QStringLiteral("ok") : "MISS: " + missed.join(", ");
+            verdict = met ? QString(o.refused ? "ok (refused)" : "ok") : "MISS: " + missed.join(", ");
         }
     }
     std::printf("%-24s %10s %10s %12s %10s %8s  %s\n", qPrintable(family.name), qPrintable(smallTime),

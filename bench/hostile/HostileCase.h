@@ -14,7 +14,7 @@ public:
     virtual void feed() = 0;
     // Back to where `feed` started, untimed.
     virtual void reset() {}
-    // The bare parse of the same bytes, the baseline of the run; false when the input does not
-    // even parse, which would be a fault of the bench.
+    // The bare parse of the same bytes, the baseline of the run; false when the reader refuses
+    // the input (past its limits), as the client then does.
     virtual bool bare() = 0;
 };
