@@ -1,11 +1,14 @@
 #include "room/ChatLogView.h"
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "platform/ChatLineDocument.h"
+#include "platform/ShownText.h"
 #include "room/ChatLogPacer.h"
 #include "room/ChatLogScrollBar.h"
 #include "room/RoomLog.h"
@@ -43,6 +46,7 @@ void ChatLogView::setLog(RoomLog* log)
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
         prepend(*it);
     connect(log, &RoomLog::lineAdded, this, &ChatLogView::prepend);
+    connect(log, &RoomLog::oldestDropped, this, &ChatLogView::dropOldest);
     connect(log, &RoomLog::cleared, this, &ChatLogView::clearLines);
 }
 
@@ -197,6 +201,19 @@ void ChatLogView::prepend(const QString& html)
     m_pacer->showSoon();
 }
 
+void ChatLogView::dropOldest()
+{
+    if (m_lines.empty())
+        return;
+    const Line& oldest = m_lines.back();
+    m_contentHeight -= oldest.height;
+    if (oldest.waiting)
+        --m_waiting;
+    m_laid.erase(oldest.id);
+    m_lines.pop_back();
+    m_pacer->showSoon();
+}
+
 ChatLogView::Line* ChatLogView::lineOf(quint64 id)
 {
     // Ids count up as lines arrive and the newest stands in front, so a line's place follows
@@ -213,6 +230,14 @@ void ChatLogView::wait(Line& line)
         return;
     line.waiting = true;
     ++m_waiting;
+    // Ids of lines measured or dropped since are let go of first, so that a flood of lines that
+    // never leaves a turn for measuring does not grow the list without end.
+    if (m_toMeasure.size() > 2 * m_lines.size()) {
+        std::erase_if(m_toMeasure, [this](quint64 id) {
+            const Line* waiting = lineOf(id);
+            return !waiting || !waiting->waiting;
+        });
+    }
     m_toMeasure.push_back(line.id);
     m_pacer->measureSoon();
 }
@@ -354,7 +379,8 @@ QString ChatLogView::plainText() const
 {
     QStringList texts;
     for (const Line& line : m_lines)
-        texts << (line.rich ? line.rich->plainText() : parse(line.html)->toPlainText());
+        texts << (line.rich ? line.rich->plainText()
+                            : ShownText::withoutBreaks(parse(line.html)->toPlainText()));
     return texts.join(QLatin1Char('\n'));
 }
 

@@ -31,7 +31,8 @@ class RoomLog;
 // counts with the height of its kind (the last one measured, or its old height) in the scroll
 // range, and they are measured newest first, a millisecond at a time, in the turns that the
 // reader leaves free (ChatLogPacer keeps that time). A line is always measured before it is
-// drawn.
+// drawn. The view holds the lines its log holds: when the log lets its oldest line go, so does
+// the view, with its height.
 class ChatLogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -90,6 +91,7 @@ private:
         std::unique_ptr<ChatLineDocument> document;
     };
     void prepend(const QString& html);
+    void dropOldest();
     void clearLines();
     // The line's layout for drawing, from the cache or laid out again at the current width.
     Laid& laid(Line& line);
