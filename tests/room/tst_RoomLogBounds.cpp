@@ -1,7 +1,7 @@
 // What a room server floods the table's logs with stays bounded, over the real frames: an
 // overlong line is cut with "…" on every way a line reaches a log, a log keeps its newest lines
-// and lets the oldest go, and results with more texts than a log keeps build only the ones it
-// keeps.
+// and lets the oldest go, results with more texts than a log keeps build only the ones it keeps,
+// and the speech record is bounded the same way.
 #include <QSignalSpy>
 
 #include "RoomScreenFixture.h"
@@ -148,6 +148,27 @@ private slots:
         QCOMPARE(log->lines(), expected);
         QCOMPARE(added.size(), RoomLog::MaxLines + after.size());
         QCOMPARE(t.c().txtpmessage->lineCount(), int(RoomLog::MaxLines));
+    }
+
+    // The speech record of a game keeps the newest messages, each cut as a log line is shown.
+    void speechRecordKeepsTheNewestMessagesCut()
+    {
+        Table t(false);
+        QVERIFY(t.enter(snapshot(table(), 2, 3, 3)));
+        const int count = int(RoomLog::MaxLines) + 5;
+        QByteArray frames;
+        for (int i = 0; i < count; ++i)
+            frames += FakeRoomServer::frame("PUBLICMESSAGE", message(7, QStringLiteral("第%1句").arg(i)));
+        frames += FakeRoomServer::frame("PUBLICMESSAGE", message(7, QString(20000, 'x')));
+        t.server->sendRaw(frames);
+        const QJsonArray& record = t.room->state().usermessages;
+        QTRY_VERIFY_WITH_TIMEOUT(!record.isEmpty() && record.last()["MSG"].toString().startsWith("7:xxx"), 20000);
+        QCOMPARE(record.size(), RoomLog::MaxLines);
+        QCOMPARE(record.first()["MSG"].toString(), QStringLiteral("7:第6句"));
+        QCOMPARE(record.first()["CurrentFayan"].toInt(), 3);
+        const QString cut = record.last()["MSG"].toString();
+        QVERIFY(cut.endsWith(ShownText::Ellipsis));
+        QCOMPARE(ShownText::withoutBreaks(cut).size(), ShownText::MaxUnits + 1);
     }
 };
 
