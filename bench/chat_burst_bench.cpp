@@ -75,8 +75,10 @@ Outcome deliver(Screen& screen, const Burst& burst)
         longest = std::max(longest, now - last);
         last = now;
     });
+    // Counted as they come: the log itself keeps only its newest lines.
+    qsizetype arrived = 0;
     const auto conn = QObject::connect(log, &RoomLog::lineAdded, [&] {
-        if (log->lines().size() >= expected)
+        if (++arrived >= expected)
             loop.quit();
     });
     QTimer guard;
@@ -94,8 +96,8 @@ Outcome deliver(Screen& screen, const Burst& burst)
     longest = std::max(longest, took - last);
     QObject::disconnect(conn);
     ticker.stop();
-    if (log->lines().size() < expected)
-        std::fprintf(stderr, "only %lld of %lld lines arrived\n", static_cast<long long>(log->lines().size()),
+    if (arrived < expected)
+        std::fprintf(stderr, "only %lld of %lld lines arrived\n", static_cast<long long>(arrived),
                      static_cast<long long>(expected));
     // The screen settles (paints) before the next run.
     QCoreApplication::processEvents();

@@ -1,9 +1,9 @@
 // The table's chat log as it grows: the log model and the view that shows it, lines added in
 // batches of 100 with a turn of the event loop (the view painting) after each batch. The time to
-// build logs of 100 … 30,000 lines is fitted with a straight line; its slope (the cost of one
-// more line in a long log) is compared with the cost per line of a log of 100 lines, in the same
-// run (target: at most 1.3). Each fit is repeated; the median ratio counts. Exits non-zero on a
-// miss.
+// fill logs with 100 … 30,000 lines (past RoomLog::MaxLines each new line also pushes the oldest
+// out) is fitted with a straight line; its slope (the cost of one more line in a long log) is
+// compared with the cost per line of a log of 100 lines, in the same run (target: at most 1.3).
+// Each fit is repeated; the median ratio counts. Exits non-zero on a miss.
 #include <algorithm>
 #include <cstdio>
 #include <vector>

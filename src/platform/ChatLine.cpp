@@ -178,6 +178,9 @@ std::optional<ChatLine> ChatLine::read(const QString& html)
         blanks = Blanks::Remove;
         ++i;
     }
+    // A log keeps thousands of lines: each keeps what it holds, not what reading it reserved.
+    line.m_text.squeeze();
+    line.m_spans.shrink_to_fit();
     return line;
 }
 

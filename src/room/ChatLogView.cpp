@@ -1,56 +1,27 @@
 #include "room/ChatLogView.h"
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
-#include <QPainter>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "platform/ChatLineDocument.h"
+#include "platform/ShownText.h"
+#include "room/ChatLogPacer.h"
 #include "room/ChatLogScrollBar.h"
 #include "room/RoomLog.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
 
-namespace {
-qint64 nowMs()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed();
-}
-} // namespace
-
 ChatLogView::ChatLogView(QWidget* parent)
     : QAbstractScrollArea(parent)
-    , m_catchUp(new QTimer(this))
-    , m_frame(new QTimer(this))
+    , m_pacer(new ChatLogPacer(this))
 {
-    m_frame->setSingleShot(true);
-    connect(m_frame, &QTimer::timeout, this, [this] {
-        m_lastFrameMs = nowMs();
-        m_inBurst = m_arrivedThisFrame > MeasuredAtOncePerFrame;
-        m_arrivedThisFrame = 0;
-        if (!m_inBurst) {
-            updateScrollRange();
-            viewport()->update();
-            return;
-        }
-        // In a burst the scroll bar and the lines take turns, a frame each, so that no turn of
-        // the event loop paints both next to a slice of the reader. A last frame after the burst
-        // shows both.
-        m_rangeTurn = !m_rangeTurn;
-        if (m_rangeTurn)
-            updateScrollRange();
-        else
-            viewport()->update();
-        m_frame->start(FrameMs);
-    });
-    m_catchUp->setSingleShot(true);
-    connect(m_catchUp, &QTimer::timeout, this, &ChatLogView::catchUp);
+    connect(m_pacer, &ChatLogPacer::showRange, this, &ChatLogView::updateScrollRange);
+    connect(m_pacer, &ChatLogPacer::showLines, this, [this] { viewport()->update(); });
+    connect(m_pacer, &ChatLogPacer::measureTurn, this, &ChatLogView::measureTurn);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBar(new ChatLogScrollBar(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -75,6 +46,7 @@ void ChatLogView::setLog(RoomLog* log)
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
         prepend(*it);
     connect(log, &RoomLog::lineAdded, this, &ChatLogView::prepend);
+    connect(log, &RoomLog::oldestDropped, this, &ChatLogView::dropOldest);
     connect(log, &RoomLog::cleared, this, &ChatLogView::clearLines);
 }
 
@@ -213,16 +185,10 @@ void ChatLogView::prepend(const QString& html)
         line.html = filtered;
     m_lines.push_front(std::move(line));
     Line& added = m_lines.front();
-    m_arrived = true;
-    // A burst lasts while every frame brings more lines than a reader could follow.
-    if (nowMs() - m_lastFrameMs > 2 * FrameMs)
-        m_inBurst = false;
     // In a burst most lines are pushed out of sight before they are ever drawn: those wait, and
     // count with the height of the line before them meanwhile. A line that needs a document is
     // rare and is measured at once.
-    ++m_arrivedThisFrame;
-    const bool burst = m_inBurst || m_arrivedThisFrame > MeasuredAtOncePerFrame;
-    if (burst && added.rich && m_lastHeight > 0) {
+    if (m_pacer->arrive() && added.rich && m_lastHeight > 0) {
         added.height = m_lastHeight;
         m_contentHeight += added.height;
         wait(added);
@@ -232,7 +198,20 @@ void ChatLogView::prepend(const QString& html)
     }
     // The newest line stands on top: show the top.
     verticalScrollBar()->setValue(0);
-    showNewLines();
+    m_pacer->showSoon();
+}
+
+void ChatLogView::dropOldest()
+{
+    if (m_lines.empty())
+        return;
+    const Line& oldest = m_lines.back();
+    m_contentHeight -= oldest.height;
+    if (oldest.waiting)
+        --m_waiting;
+    m_laid.erase(oldest.id);
+    m_lines.pop_back();
+    m_pacer->showSoon();
 }
 
 ChatLogView::Line* ChatLogView::lineOf(quint64 id)
@@ -251,9 +230,16 @@ void ChatLogView::wait(Line& line)
         return;
     line.waiting = true;
     ++m_waiting;
+    // Ids of lines measured or dropped since are let go of first, so that a flood of lines that
+    // never leaves a turn for measuring does not grow the list without end.
+    if (m_toMeasure.size() > 2 * m_lines.size()) {
+        std::erase_if(m_toMeasure, [this](quint64 id) {
+            const Line* waiting = lineOf(id);
+            return !waiting || !waiting->waiting;
+        });
+    }
     m_toMeasure.push_back(line.id);
-    if (!m_catchUp->isActive())
-        m_catchUp->start(FrameMs);
+    m_pacer->measureSoon();
 }
 
 bool ChatLogView::measureWaiting(qint64 budgetUs)
@@ -273,39 +259,30 @@ bool ChatLogView::measureWaiting(qint64 budgetUs)
     return changed;
 }
 
-void ChatLogView::catchUp()
+void ChatLogView::measureTurn()
 {
-    // While lines keep arriving the reader has the turns: look again a frame later.
-    if (m_arrived) {
-        m_arrived = false;
-        m_catchUp->start(FrameMs);
-        return;
-    }
-    if (measureWaiting(CatchUpUs))
-        showNewLines();
+    if (measureWaiting(ChatLogPacer::MeasureTurnUs))
+        m_pacer->showSoon();
     if (!m_toMeasure.empty())
-        m_catchUp->start(0);
+        m_pacer->measureAgain();
+}
+
+void ChatLogView::measureAllWaiting()
+{
+    if (measureWaiting(-1))
+        updateScrollRange();
 }
 
 int ChatLogView::contentHeight()
 {
-    if (measureWaiting(-1))
-        updateScrollRange();
+    measureAllWaiting();
     return m_contentHeight;
 }
 
 quint64 ChatLogView::measurements()
 {
-    if (measureWaiting(-1))
-        updateScrollRange();
+    measureAllWaiting();
     return m_measured;
-}
-
-void ChatLogView::showNewLines()
-{
-    if (m_frame->isActive())
-        return;
-    m_frame->start(int(std::clamp<qint64>(m_lastFrameMs + FrameMs - nowMs(), 0, FrameMs)));
 }
 
 void ChatLogView::clearLines()
@@ -314,7 +291,7 @@ void ChatLogView::clearLines()
     m_laid.clear();
     m_toMeasure.clear();
     m_waiting = 0;
-    m_catchUp->stop();
+    m_pacer->stopMeasuring();
     m_contentHeight = 0;
     updateScrollRange();
     viewport()->update();
@@ -402,7 +379,8 @@ QString ChatLogView::plainText() const
 {
     QStringList texts;
     for (const Line& line : m_lines)
-        texts << (line.rich ? line.rich->plainText() : parse(line.html)->toPlainText());
+        texts << (line.rich ? line.rich->plainText()
+                            : ShownText::withoutBreaks(parse(line.html)->toPlainText()));
     return texts.join(QLatin1Char('\n'));
 }
 

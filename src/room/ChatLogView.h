@@ -15,7 +15,7 @@
 #include "platform/ChatLine.h"
 
 class ChatLineDocument;
-class QTimer;
+class ChatLogPacer;
 class RoomLog;
 
 // Shows a table log, newest line on top. Each line is read once, when it arrives, into its text
@@ -30,7 +30,9 @@ class RoomLog;
 // frame), and after a change of size or width, the lines out of sight wait: until measured, a line
 // counts with the height of its kind (the last one measured, or its old height) in the scroll
 // range, and they are measured newest first, a millisecond at a time, in the turns that the
-// reader leaves free. A line is always measured before it is drawn.
+// reader leaves free (ChatLogPacer keeps that time). A line is always measured before it is
+// drawn. The view holds the lines its log holds: when the log lets its oldest line go, so does
+// the view, with its height.
 class ChatLogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -89,6 +91,7 @@ private:
         std::unique_ptr<ChatLineDocument> document;
     };
     void prepend(const QString& html);
+    void dropOldest();
     void clearLines();
     // The line's layout for drawing, from the cache or laid out again at the current width.
     Laid& laid(Line& line);
@@ -111,11 +114,10 @@ private:
     // Measures waiting lines, newest first, for at most `budgetUs` (all of them for a negative
     // budget); returns whether any height changed.
     bool measureWaiting(qint64 budgetUs);
-    // One turn of measuring waiting lines; the next comes a frame later while lines arrive.
-    void catchUp();
-    // New lines are shown at most once a frame: a burst of lines arriving between two turns of
-    // the event loop does not repaint the table (and its scroll bar) for each.
-    void showNewLines();
+    // Every waiting line measured now, and the scroll range made to fit.
+    void measureAllWaiting();
+    // One turn of measuring waiting lines, newest first.
+    void measureTurn();
 
     RoomLog* m_log = nullptr;
     std::deque<Line> m_lines;
@@ -132,19 +134,7 @@ private:
     int m_waiting = 0;
     // The height of the last rich line measured: what a new line stands in with in a burst.
     int m_lastHeight = 0;
-    // Lines that arrived since the last frame, and since the last turn of measuring.
-    int m_arrivedThisFrame = 0;
-    bool m_arrived = false;
-    // The last frame brought more lines than are measured at once.
-    bool m_inBurst = false;
-    // Whether the last frame of a burst updated the scroll range (rather than the lines).
-    bool m_rangeTurn = false;
-    static constexpr int MeasuredAtOncePerFrame = 16;
-    static constexpr qint64 CatchUpUs = 1000;
-    QTimer* m_catchUp;
-    QTimer* m_frame;
-    qint64 m_lastFrameMs = -FrameMs;
-    static constexpr int FrameMs = 16;
+    ChatLogPacer* m_pacer;
     int m_fontSize = 22;
     int m_leading = 0;
     int m_paddingBottom = 0;

@@ -8,6 +8,7 @@
 #include "app/GlobalObject.h"
 #include "app/User.h"
 #include "platform/Loose.h"
+#include "platform/ShownText.h"
 #include "room/RoomCodes.h"
 #include "room/RoomLog.h"
 #include "room/RoomRecord.h"
@@ -149,23 +150,24 @@ void RoomChatHandlers::SendPublicMessage()
 
 void RoomChatHandlers::OnPublicMessage(const QJsonValue& data)
 {
-    QJsonObject message = data.toObject();
+    const QJsonObject message = data.toObject();
     const QJsonObject sender = message.value(QStringLiteral("SendUser")).toObject();
-    QString text = stripped(message.value(QStringLiteral("MSG")));
+    const QString text = stripped(message.value(QStringLiteral("MSG")));
     RoomState& state = m_room.state();
     const RoomRecord* room = state.RoomInfo.get();
     const int seat = RoomState::position(sender);
     if (room && room->Step() > 0) {
-        // Only the kept copy carries the stripped text; changing the message copies all of it.
-        message.insert(QStringLiteral("MSG"), text);
         const int current = room->Status() == RoomCodes::STATE_FAYAN ? room->FaYanUser() : seat;
-        message.insert(QStringLiteral("CurrentFayan"), current);
         if (RoomState::userId(sender) != state.UserID)
             m_room.AddMessage(QStringLiteral("<font color=\"") + GetUserColor(seat) + QStringLiteral("\" >") +
                               QString::number(seat) + QStringLiteral("号说:") + typed(text) + QStringLiteral("</font>"));
-        if (seat != current)
-            message.insert(QStringLiteral("MSG"), QString::number(seat) + QLatin1Char(':') + text);
-        state.usermessages.append(message);
+        // The speech record keeps what it shows, bounded as a log is: the newest messages, each
+        // cut where a log line is.
+        const QString said = seat != current ? QString::number(seat) + QLatin1Char(':') + text : text;
+        if (state.usermessages.size() >= RoomLog::MaxLines)
+            state.usermessages.removeFirst();
+        state.usermessages.append(
+            QJsonObject{{QStringLiteral("MSG"), ShownText::plain(said)}, {QStringLiteral("CurrentFayan"), current}});
         return;
     }
     if (RoomState::userId(sender) == state.UserID)

@@ -27,8 +27,9 @@ void RoomEndHandlers::OnGameEnd(const QJsonValue& data)
     RoomOperations::call(m_room.operations().PlaySound, QStringLiteral("sounds/end.mp3"));
     const QJsonValue messages = data.toObject().value(QStringLiteral("Messages"));
     if (messages.isArray()) {
-        for (const QJsonValue& text : messages.toArray())
-            m_room.AddMessage(RoomLines::withoutTags(Loose::asText(text)));
+        const QJsonArray texts = messages.toArray();
+        for (qsizetype i = RoomLog::firstKept(texts.size()); i < texts.size(); ++i)
+            m_room.AddMessage(RoomLines::withoutTags(Loose::asText(texts.at(i))));
     } else {
         // Results that cannot be read are said so; the table goes back to waiting all the same,
         // or it would stay in the middle of a game that is over.

@@ -1,5 +1,7 @@
 #include "room/RoomLog.h"
 
+#include <algorithm>
+
 #include "app/Global.h"
 
 RoomLog::RoomLog(QObject* parent)
@@ -9,23 +11,31 @@ RoomLog::RoomLog(QObject* parent)
 
 void RoomLog::add(const QString& text)
 {
-    const QString line = Global::FiltStr(text);
+    // Cut before the word filter, which reads the whole text once for every word it masks.
+    QString line = text;
+    if (text.size() > MaxLineLength) {
+        // Not between the halves of a surrogate pair.
+        const qsizetype keep = MaxLineLength - (text.at(MaxLineLength - 1).isHighSurrogate() ? 1 : 0);
+        line = QString();
+        line.reserve(keep + 1);
+        line.append(QStringView(text).first(keep)).append(ShownText::Ellipsis);
+    }
+    line = Global::FiltStr(line);
     m_lines.prepend(line);
     emit lineAdded(line);
-    emit changed();
+    if (m_lines.size() > MaxLines) {
+        m_lines.removeLast();
+        emit oldestDropped();
+    }
 }
 
 void RoomLog::clear()
 {
     m_lines.clear();
     emit cleared();
-    emit changed();
 }
 
-QString RoomLog::html() const
+qsizetype RoomLog::firstKept(qsizetype count)
 {
-    QString all;
-    for (const QString& line : m_lines)
-        all += line + QStringLiteral("<br/>");
-    return all;
+    return std::max<qsizetype>(0, count - MaxLines);
 }

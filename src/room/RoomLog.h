@@ -4,24 +4,37 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ShownText.h"
+
 // One of the table's rich-text logs: lines pass the forbidden-word filter and the newest line
 // stands on top. The log is a list of lines: adding one never rebuilds the history, and the
-// view that shows it follows `lineAdded` and `cleared`.
+// view that shows it follows `lineAdded`, `oldestDropped` and `cleared`. Whatever a server sends,
+// the log stays bounded: it keeps its newest MaxLines lines, each of at most MaxLineLength
+// characters.
 class RoomLog : public QObject {
     Q_OBJECT
 public:
+    // Several times the lines of a long game, which all stay; a flood pushes the oldest out.
+    static constexpr qsizetype MaxLines = 3000;
+    // No more of a line than a log shows of one (ShownText::MaxUnits characters); markup in it
+    // makes it show less, which only a flood of markup does. The rest is cut, with "…" in its
+    // place; the cut may fall inside a tag or a reference, which then shows as the text it is.
+    static constexpr qsizetype MaxLineLength = ShownText::MaxUnits;
+
     explicit RoomLog(QObject* parent = nullptr);
 
     void add(const QString& text);
     void clear();
-    // The log's whole content, newest line first, each line followed by "<br/>" (built on demand).
-    QString html() const;
-    // The lines as written (after the filter), newest first.
+    // The lines as written (after the filter and the cut), newest first.
     const QStringList& lines() const { return m_lines; }
 
+    // Of `count` lines about to be added one after another, the index of the first that the log
+    // keeps: building those before it would only push them out again.
+    static qsizetype firstKept(qsizetype count);
+
 signals:
-    void changed();
     void lineAdded(const QString& line);
+    void oldestDropped();
     void cleared();
 
 private:

@@ -7,6 +7,7 @@
 #include "app/User.h"
 #include "platform/Loose.h"
 #include "room/RoomLines.h"
+#include "room/RoomLog.h"
 #include "room/RoomNotes.h"
 #include "room/RoomCodes.h"
 #include "room/RoomRecord.h"
@@ -66,8 +67,9 @@ void RoomSheriffHandlers::OnJingZhangEnd(const QJsonValue& data)
         return;
     }
     const QJsonObject result = data.toObject();
-    for (const QJsonValue& line : result.value(QStringLiteral("VoteString")).toArray())
-        m_room.AddMessage(Loose::asText(line));
+    const QJsonArray lines = result.value(QStringLiteral("VoteString")).toArray();
+    for (qsizetype i = RoomLog::firstKept(lines.size()); i < lines.size(); ++i)
+        m_room.AddMessage(Loose::asText(lines.at(i)));
     const QJsonObject out = result.value(QStringLiteral("OutUser")).toObject();
     // A result that names nobody leaves the badge where it was.
     if (!out.isEmpty()) {

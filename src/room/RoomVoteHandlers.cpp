@@ -11,6 +11,7 @@
 #include "room/RoomCodes.h"
 #include "room/RoomRecord.h"
 #include "room/RoomLines.h"
+#include "room/RoomLog.h"
 #include "room/RoomNotes.h"
 #include "room/RoomSeatRefresh.h"
 #include "room/RoomSelectionHandlers.h"
@@ -103,8 +104,9 @@ void RoomVoteHandlers::OnVoteEnd(const QJsonValue& data)
         m_room.AddMessage(red(QStringLiteral("投票结束，没有人参与投票")));
     } else {
         const QJsonObject result = data.toObject();
-        for (const QJsonValue& line : result.value(QStringLiteral("VoteString")).toArray())
-            m_room.AddMessage(Loose::asText(line));
+        const QJsonArray lines = result.value(QStringLiteral("VoteString")).toArray();
+        for (qsizetype i = RoomLog::firstKept(lines.size()); i < lines.size(); ++i)
+            m_room.AddMessage(Loose::asText(lines.at(i)));
         const QJsonObject out = result.value(QStringLiteral("OutUser")).toObject();
         if (out.isEmpty()) {
             m_room.AddMessage(red(QStringLiteral("此轮平票!")));

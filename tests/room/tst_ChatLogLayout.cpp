@@ -184,6 +184,30 @@ private slots:
         QVERIFY2(settled(), "a clear and a new burst");
         QCOMPARE(log.view.contentHeight(), freshSum());
     }
+
+    // At the log's cap the oldest line leaves the view with its height, measured or still
+    // waiting: lines, heights and scroll range stay those of the lines the log holds.
+    void atTheCapTheOldestLineLeavesWithItsHeight()
+    {
+        Log log;
+        QVERIFY(log.exposed);
+        QScrollBar* bar = log.view.verticalScrollBar();
+        const int count = int(RoomLog::MaxLines) + 200;
+        // One burst: most lines wait to be measured, and the oldest of those are pushed out first.
+        for (int i = 0; i < count; ++i)
+            log.log.add(i % 4 ? QStringLiteral("%1号说:好").arg(i)
+                              : QStringLiteral("[玩家%1]:").arg(i) + QString("今晚我是好人 ").repeated(i % 9 + 1));
+        QCOMPARE(log.view.lineCount(), int(RoomLog::MaxLines));
+        QVERIFY(QTest::qWaitFor([&] { return log.view.waitingLines() == 0; }, 10000));
+        int expected = 0;
+        for (const QString& line : log.log.lines())
+            expected += int(std::ceil(document(line, 22, log.view.viewport()->width())->size().height()));
+        QCOMPARE(log.view.contentHeight(), expected);
+        QTRY_COMPARE(bar->maximum(), std::max(0, expected - log.view.viewport()->height()));
+        const QStringList shown = log.view.plainText().split('\n');
+        QCOMPARE(shown.first(), QStringLiteral("%1号说:好").arg(count - 1));
+        QCOMPARE(shown.last(), QStringLiteral("[玩家200]:") + QString("今晚我是好人 ").repeated(200 % 9 + 1));
+    }
 };
 
 QTEST_MAIN(tst_ChatLogLayout)
