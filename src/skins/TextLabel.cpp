@@ -198,12 +198,8 @@ QSize TextLabel::textFieldSize() const
 
 void TextLabel::settle() const
 {
-    if (m_waiting) {
-        auto* self = const_cast<TextLabel*>(this);
-        self->m_waiting = false;
-        self->fitAsPolished();
-        self->UpdateShow();
-    }
+    if (m_waiting)
+        const_cast<TextLabel*>(this)->UpdateShow();
 }
 
 TextLabel::Look TextLabel::look() const
