@@ -11,11 +11,16 @@
 #include "channels/ChannelLog.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/TalkPage.h"
+#include "platform/ShownText.h"
 #include "skins/SkinButton.h"
 
 namespace {
 const QString BanListTag = QStringLiteral("banlist");
 } // namespace
+
+// A refresh shows every line the client keeps, even when each is as long as a line can be.
+static_assert(ChannelLog::MaxLines >= DaLaBaServerClass::MaxLines);
+static_assert(ChannelLog::MaxCharacters >= DaLaBaServerClass::MaxLines * (ShownText::MaxUnits + 2));
 
 DaLaBa::DaLaBa(QWidget* parent)
     : SubPanel(QStringLiteral("大喇叭"), parent)
