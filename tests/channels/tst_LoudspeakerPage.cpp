@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QPlainTextEdit>
 
 #include "ChannelPageKit.h"
@@ -75,6 +76,10 @@ private slots:
         // The input takes at most 50 characters; down, the line is lost with the client's alert.
         QTest::keyClicks(page->txtzdmessage(), QString(60, 'x'));
         QCOMPARE(page->txtzdmessage()->toPlainText().size(), DaLaBa::MaxChars);
+        page->txtzdmessage()->clear();
+        QApplication::clipboard()->setText(QString(1 << 16, u'y'));
+        page->txtzdmessage()->paste();
+        QCOMPARE(page->txtzdmessage()->toPlainText(), QString(DaLaBa::MaxChars, u'y'));
         kit->server->closeSession(kit->server->lastSession());
         QTRY_COMPARE(dlb->state, QString("Closed"));
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
