@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "app/GlobalObject.h"
@@ -11,15 +10,20 @@
 #include "channels/ChannelLog.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/TalkPage.h"
+#include "platform/ShownText.h"
 #include "skins/SkinButton.h"
 
 namespace {
 const QString BanListTag = QStringLiteral("banlist");
 } // namespace
 
+// A refresh shows every line the client keeps, even when each is as long as a line can be.
+static_assert(ChannelLog::MaxLines >= DaLaBaServerClass::MaxLines);
+static_assert(ChannelLog::MaxCharacters >= DaLaBaServerClass::MaxLines * (ShownText::MaxUnits + 2));
+
 DaLaBa::DaLaBa(QWidget* parent)
     : SubPanel(QStringLiteral("大喇叭"), parent)
-    , m_txtzdmessage(new QPlainTextEdit(this))
+    , m_txtzdmessage(new LimitedTextArea(MaxChars, this))
     , m_send(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("发送喇叭"), this))
     , m_refresh(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("刷新喇叭"), this))
     , m_clear(new SkinButton(QStringLiteral("MainButton"), QStringLiteral("清空喇叭"), this))
@@ -49,7 +53,6 @@ DaLaBa::DaLaBa(QWidget* parent)
     m_txtMessages->addLine(QStringLiteral("欢迎光临quorveltak大喇叭频道，每条大喇叭花费5金币，大喇叭将在顶部显示！"));
 
     m_txtzdmessage->installEventFilter(this);
-    connect(m_txtzdmessage, &QPlainTextEdit::textChanged, this, &DaLaBa::keepWithinLimit);
     connect(m_send, &SkinButton::clicked, this, &DaLaBa::SendMessage);
     connect(m_refresh, &SkinButton::clicked, this, &DaLaBa::Refresh);
     connect(m_clear, &SkinButton::clicked, this, &DaLaBa::Clear);
@@ -64,16 +67,6 @@ void DaLaBa::group1_creationCompleteHandler()
     connect(dlb, &DaLaBaServerClass::newmessage, this, &DaLaBa::OnMesssage);
     // Other users' keys and addresses leave the page with the account that could read them.
     connect(dlb, &DaLaBaServerClass::banListForgotten, this, [this] { m_txtMessages->removeTagged(BanListTag); });
-}
-
-void DaLaBa::keepWithinLimit()
-{
-    const QString text = m_txtzdmessage->toPlainText();
-    if (text.size() <= MaxChars)
-        return;
-    QSignalBlocker block(m_txtzdmessage);
-    m_txtzdmessage->setPlainText(text.left(MaxChars));
-    m_txtzdmessage->moveCursor(QTextCursor::End);
 }
 
 bool DaLaBa::eventFilter(QObject* watched, QEvent* event)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/SubPanel.h"
+#include "skins/LimitedTextArea.h"
 
 class ChannelLog;
-class QPlainTextEdit;
 class SkinButton;
 struct MessageEvent;
 
@@ -23,7 +23,7 @@ public:
     void Clear();
     void AddMessage(const QString& user, const QString& msg, const QString& time, bool banList = false);
 
-    QPlainTextEdit* txtzdmessage() const { return m_txtzdmessage; }
+    LimitedTextArea* txtzdmessage() const { return m_txtzdmessage; }
     ChannelLog* txtMessages() const { return m_txtMessages; }
     SkinButton* sendButton() const { return m_send; }
     SkinButton* refreshButton() const { return m_refresh; }
@@ -35,9 +35,8 @@ protected:
 private:
     void group1_creationCompleteHandler();
     void OnMesssage(const MessageEvent& event);
-    void keepWithinLimit();
 
-    QPlainTextEdit* m_txtzdmessage;
+    LimitedTextArea* m_txtzdmessage;
     SkinButton* m_send;
     SkinButton* m_refresh;
     SkinButton* m_clear;

@@ -6,6 +6,7 @@
 
 #include "app/MyLabel.h"
 #include "app/Size.h"
+#include "platform/ShownText.h"
 
 messagesView::messagesView(QWidget* parent)
     : QWidget(parent)
@@ -39,6 +40,7 @@ void messagesView::Show(const QString& title, const QString& text)
     txttile->setText(title);
     // A new text would scroll back to the top; the place the player had reached stays.
     const int scroll = messages->verticalScrollBar()->value();
-    messages->setPlainText(text);
+    // What players said, line by line as it is laid out: a run without blanks costs its length.
+    messages->setPlainText(ShownText::plainLines(text));
     messages->verticalScrollBar()->setValue(scroll);
 }

@@ -11,6 +11,12 @@ bool endsRun(QChar c)
     return c.isSpace() && c != QChar::Nbsp && c != QChar(0x2007) && c != QChar(0x202F);
 }
 
+// Where a text layout starts a new paragraph.
+bool endsLine(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
 // The length of the entity or character reference at the start of `text` ("&lt;", "&#x4e2d;"),
 // or 0 when it does not start with one; a lone '&' is an ordinary character.
 qsizetype referenceLength(QStringView text)
@@ -44,6 +50,21 @@ QString ShownText::plain(QStringView text)
             shown.extendRun(out);
         out += text.mid(i, length);
         i += length;
+    }
+    return out;
+}
+
+QString ShownText::plainLines(QStringView text)
+{
+    QString out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !endsLine(text[i]))
+            continue;
+        out += plain(text.mid(start, i - start));
+        if (i < text.size())
+            out += text[i];
+        start = i + 1;
     }
     return out;
 }

@@ -24,6 +24,9 @@ public:
 
     // `text` as it is laid out.
     static QString plain(QStringView text);
+    // A text of many lines (a record, one line after another) as it is laid out: each line as
+    // `plain` writes it, so one overlong line is cut without taking the lines after it along.
+    static QString plainLines(QStringView text);
     // A shown text as it reads: without the breaks this class adds.
     static QString withoutBreaks(QString text);
 

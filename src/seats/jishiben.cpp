@@ -1,7 +1,6 @@
 #include "seats/jishiben.h"
 
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "app/Size.h"
@@ -14,7 +13,7 @@ jishiben::jishiben(QWidget* parent)
     resize(400, 300);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    txtJSB = new QPlainTextEdit(this);
+    txtJSB = new LimitedTextArea(MaxChars, this);
     txtJSB->setObjectName(QStringLiteral("txtJSB"));
     txtJSB->setStyleSheet(QStringLiteral("QPlainTextEdit{color:#000000; background:#ffffff; font-size:%1px;}")
                               .arg(Size::GetWidth(26)));

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
+#include "platform/ShownText.h"
+#include "skins/LimitedTextArea.h"
+
 class SkinButton;
 
 // The notebook of the side panel: private notes typed at the table, posted to the public
@@ -11,9 +13,12 @@ class SkinButton;
 class jishiben : public QWidget {
     Q_OBJECT
 public:
+    // The notes go out as one chat line, and no line shows more than this.
+    static constexpr int MaxChars = ShownText::MaxUnits;
+
     explicit jishiben(QWidget* parent = nullptr);
 
-    QPlainTextEdit* txtJSB;
+    LimitedTextArea* txtJSB;
     SkinButton* btnSend;
 
     // Hands the whole text to the table, then asks for the side panel to close; the notes stay.

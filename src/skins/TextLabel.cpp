@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
+#include "platform/ShownText.h"
 #include "skins/ServerMarkup.h"
 
 namespace {
@@ -169,9 +170,10 @@ void TextLabel::elideToField()
     m_truncated = false;
     if (!m_elide || m_multiline || !m_htmlText.isEmpty() || m_fieldSize.isEmpty())
         return;
-    const QString shown =
-        QFontMetrics(currentFont()).elidedText(m_text, Qt::ElideRight, std::max(0, m_fieldSize.width() - 2 * Gutter));
-    m_truncated = shown != m_text;
+    const QString shown = QFontMetrics(currentFont())
+                              .elidedText(ShownText::plain(m_text), Qt::ElideRight,
+                                          std::max(0, m_fieldSize.width() - 2 * Gutter));
+    m_truncated = ShownText::withoutBreaks(shown) != m_text;
     if (m_truncated || wasTruncated)
         field()->setPlainText(shown);
 }
@@ -179,7 +181,7 @@ void TextLabel::elideToField()
 QString TextLabel::shownText() const
 {
     settle();
-    return m_field ? m_field->toPlainText() : QString();
+    return m_field ? ShownText::withoutBreaks(m_field->toPlainText()) : QString();
 }
 
 bool TextLabel::isTruncated() const
@@ -196,12 +198,8 @@ QSize TextLabel::textFieldSize() const
 
 void TextLabel::settle() const
 {
-    if (m_waiting) {
-        auto* self = const_cast<TextLabel*>(this);
-        self->m_waiting = false;
-        self->fitAsPolished();
-        self->UpdateShow();
-    }
+    if (m_waiting)
+        const_cast<TextLabel*>(this)->UpdateShow();
 }
 
 TextLabel::Look TextLabel::look() const
@@ -249,7 +247,7 @@ void TextLabel::fillField()
     option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     m_field->setDefaultTextOption(option);
     if (m_htmlText.isEmpty())
-        m_field->setPlainText(m_text);
+        m_field->setPlainText(ShownText::plain(m_text));
     else
         m_field->setHtml(m_markup);
 }
@@ -275,7 +273,7 @@ QSize TextLabel::textFitSize() const
     option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     probe.setDefaultTextOption(option);
     if (m_htmlText.isEmpty())
-        probe.setPlainText(m_text);
+        probe.setPlainText(ShownText::plain(m_text));
     else
         probe.setHtml(m_markup);
     probe.setTextWidth(-1);

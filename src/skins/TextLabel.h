@@ -12,7 +12,9 @@ class QTextDocument;
 // weight and alignment given as properties. A label that nobody has sized fits itself to its
 // text once and keeps that size; later texts are cut off at it (or wrapped, when multiline).
 // HTML is rendered without loading any resource or following any link, and only the tags of
-// the game's own lines pass (ServerMarkup): callers escape text that came from outside.
+// the game's own lines pass (ServerMarkup): callers escape text that came from outside. Plain
+// text and HTML are both laid out as ShownText writes them, so even a megabyte from outside costs
+// a layout in proportion to what is shown: long runs may break and an overlong text ends in "…".
 class TextLabel : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +45,8 @@ public:
     // Whether the text shows shortened.
     bool isTruncated() const;
 
-    // What the label shows, as plain text (the HTML text without its markup when it has one).
+    // What the label shows, as plain text (the HTML text without its markup when it has one),
+    // without the breaks that long runs got.
     QString shownText() const;
     // The box the text is laid out in, in the label's coordinates.
     QSize textFieldSize() const;

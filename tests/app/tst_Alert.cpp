@@ -10,6 +10,7 @@
 #include "app/MyLabel.h"
 #include "app/Size.h"
 #include "platform/ManualClock.h"
+#include "platform/ShownText.h"
 #include "platform/Timer.h"
 #include "skins/SkinButton.h"
 
@@ -220,6 +221,28 @@ private slots:
         QVERIFY(band.lightness() > 120);
         QVERIFY(panel.lightness() < 60);
         AppTestKit::save(*box, QStringLiteral("Alert-long-title"));
+    }
+
+    // A message or title from outside (a nickname, a room name) is cut to what a box shows and
+    // reads back without the breaks its long runs got; the box keeps its width.
+    void overlongTextIsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unbroken run") << QString(ShownText::MaxUnits + 50, QChar(u'x'));
+        QTest::newRow("words") << QStringLiteral("word ").repeated(ShownText::MaxUnits);
+        QTest::newRow("markup") << QStringLiteral("<br>").repeated(ShownText::MaxUnits);
+    }
+    void overlongTextIsCut()
+    {
+        QFETCH(QString, text);
+        AlertShow* box = Alert::show(text, text, Alert::alertYesOrNo);
+        for (MyLabel* label : {box->txt(), box->txttitle()}) {
+            const QString shown = label->shownText();
+            QVERIFY(shown.endsWith(ShownText::Ellipsis));
+            QCOMPARE(shown, text.left(shown.size() - 1) + ShownText::Ellipsis);
+        }
+        QCOMPARE(box->txt()->width(), Size::GetHeight(350));
+        QCOMPARE(box->txttitle()->width(), 250);
     }
 
     void screenBehindKeepsWorking()

@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QPlainTextEdit>
 
 #include "ChannelPageKit.h"
@@ -70,11 +71,15 @@ private slots:
                 == AmfList{AmfValue::object({{"user", str("小明")}, {"text", str("大家好")}, {"type", AmfValue::integer(1)},
                                              {"target", str("")}})});
         QVERIFY(page->txtzdmessage()->toPlainText().isEmpty());
-        QTRY_COMPARE(lines().value(0), QString("<font color=\"#ff0000\">小明 9:5:7</font><br/>大家好"));
+        QTRY_COMPARE(lines().value(0), QString("<font color=\"#ff0000\">小明 9:5:7</font><br>大家好"));
         QCOMPARE(lines().last(), Welcome);
         // The input takes at most 50 characters; down, the line is lost with the client's alert.
         QTest::keyClicks(page->txtzdmessage(), QString(60, 'x'));
         QCOMPARE(page->txtzdmessage()->toPlainText().size(), DaLaBa::MaxChars);
+        page->txtzdmessage()->clear();
+        QApplication::clipboard()->setText(QString(1 << 16, u'y'));
+        page->txtzdmessage()->paste();
+        QCOMPARE(page->txtzdmessage()->toPlainText(), QString(DaLaBa::MaxChars, u'y'));
         kit->server->closeSession(kit->server->lastSession());
         QTRY_COMPARE(dlb->state, QString("Closed"));
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
@@ -93,9 +98,9 @@ private slots:
         // Refreshing a live channel ends its connection first, which adds the client's notice:
         // the stored 50 are pushes 3 to 51 and that notice; the push of type 2 is gone.
         QCOMPARE(page->txtMessages()->lineCount(), 49);
-        QVERIFY(lines().value(0).endsWith("<br/>系统检测到与大喇叭频道断开了，请刷新重连！"));
-        QVERIFY(lines().value(1).endsWith("<br/>50"));
-        QVERIFY(lines().last().endsWith("<br/>3"));
+        QVERIFY(lines().value(0).endsWith("<br>系统检测到与大喇叭频道断开了，请刷新重连！"));
+        QVERIFY(lines().value(1).endsWith("<br>50"));
+        QVERIFY(lines().last().endsWith("<br>3"));
         // Refresh while connected still asks the client to connect: a new attempt.
         QTRY_COMPARE(kit->server->acceptedCount(), 2);
         QTest::mouseClick(page->clearButton(), Qt::LeftButton);

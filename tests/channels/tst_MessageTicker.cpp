@@ -11,6 +11,7 @@
 #include "channels/MessageTicker.h"
 #include "platform/ManualClock.h"
 #include "platform/SharedObject.h"
+#include "platform/ShownText.h"
 
 class tst_MessageTicker : public QObject {
     Q_OBJECT
@@ -130,6 +131,37 @@ private slots:
         QCOMPARE(m_ticker->lines().size(), 1);
         QCOMPARE(m_ticker->lines()[0]->text(), QString("你的好友[丁]上线啦!"));
         QCOMPARE(m_ticker->lines()[0]->color(), 0xFF00FFu);
+    }
+
+    // What other players post is laid out cut to what a line shows, and reads back without the
+    // breaks its long runs got.
+    void overlongLinesAreCut_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        const QString run(ShownText::MaxUnits + 50, QChar(u'x'));
+        const QString spans = QStringLiteral("<font color=\"#ff0000\">x</font>").repeated(ShownText::MaxUnits);
+        for (const QString kind : {"loudspeaker", "private", "friend online"}) {
+            QTest::addRow("%s: unbroken run", qPrintable(kind)) << kind << run;
+            QTest::addRow("%s: colour spans", qPrintable(kind)) << kind << spans;
+        }
+    }
+    void overlongLinesAreCut()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        GlobalObject::GlobalSO()->setValue("JINSHANGXIAN", false);
+        if (kind == QLatin1String("loudspeaker"))
+            channel()->AddMessage("甲", text, 2);
+        else if (kind == QLatin1String("private"))
+            privateMessage(42, "乙", text);
+        else
+            emit channel()->friendOnline(text);
+        QCOMPARE(m_ticker->lines().size(), 1);
+        const QString shown = m_ticker->lines()[0]->shownText();
+        QVERIFY(shown.endsWith(ShownText::Ellipsis));
+        QVERIFY(shown.size() <= ShownText::MaxUnits + 1);
+        QVERIFY(!shown.contains(ShownText::Break));
     }
 
     void linesMoveForTenSecondsAndGo()

@@ -59,6 +59,28 @@ private slots:
         QCOMPARE(ShownText::plain(text), shown);
     }
 
+    void plainLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString overlong = times(QStringLiteral("ab "), Units / 3) + QStringLiteral("xy");
+        const QString cut = times(QStringLiteral("ab "), Units / 3) + u'x' + Ellipsis;
+        QTest::newRow("lines of a record stay as they are")
+            << QStringLiteral("我是预言家\r3号是狼\n\n过") << QStringLiteral("我是预言家\r3号是狼\n\n过");
+        QTest::newRow("each line has the whole allowance")
+            << times(QStringLiteral("ab "), Units / 3) + QStringLiteral("\rab ").repeated(3)
+            << times(QStringLiteral("ab "), Units / 3) + QStringLiteral("\rab ").repeated(3);
+        for (const QChar end : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::ParagraphSeparator)})
+            QTest::addRow("an overlong line is cut, the one after U+%04X is not", end.unicode())
+                << overlong + end + overlong.left(10) << cut + end + overlong.left(10);
+    }
+    void plainLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownText::plainLines(text), shown);
+    }
+
     // However long the run, the laid-out text has a break at least every MaxRun characters,
     // and reads as the text it came from once the breaks are taken out.
     void longRunsBreakEverywhereAndReadTheSame()
