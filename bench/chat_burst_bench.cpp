@@ -1,7 +1,8 @@
 // A burst of public chat arriving at a room screen over a real loopback socket from the fake room
 // server, in one run:
 // - the longest stretch the event loop is kept from turning while 10,000 frames arrive at once,
-//   against the same for 100 frames (target: at most 2), and
+//   from the write until the log shows the last line, against the same for 100 frames (target:
+//   at most 2), and
 // - the time per line shown against bare zlib inflate + JSON parse of the same frames
 //   (target: at most 3).
 // Each measurement is repeated; medians are compared. Exits non-zero on a missed target.
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include "RoomTestKit.h"
+#include "room/ChatLogView.h"
 
 using namespace RoomTestKit;
 
@@ -57,12 +59,42 @@ struct Outcome {
     double perLineUs = 0;
 };
 
-// Sends `burst` in one write and turns the event loop until its last line is in the public log,
-// stamping every turn of the loop with a zero timer.
+// Quits `loop` once the log's view paints after every line has arrived: a burst has arrived when
+// the player sees its last line, in a small burst as in a large one.
+class ShownFilter : public QObject {
+public:
+    ShownFilter(QEventLoop& loop, const bool& allArrived) : m_loop(loop), m_allArrived(allArrived) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_allArrived)
+            QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QEventLoop& m_loop;
+    const bool& m_allArrived;
+};
+
+ChatLogView* viewOf(Screen& screen, RoomLog* log)
+{
+    for (ChatLogView* view : screen.room->findChildren<ChatLogView*>())
+        if (view->log() == log)
+            return view;
+    return nullptr;
+}
+
+// Sends `burst` in one write and turns the event loop until its last line is shown in the public
+// log, stamping every turn of the loop with a zero timer.
 Outcome deliver(Screen& screen, const Burst& burst)
 {
     RoomLog* log = screen.room->publicLog();
     log->clear();
+    // The screen shows the emptied log before the clock starts: the burst is what is measured,
+    // not the last run's lines leaving.
+    QCoreApplication::processEvents();
     const qsizetype expected = burst.frames.size();
     QEventLoop loop;
     QElapsedTimer clock;
@@ -77,10 +109,11 @@ Outcome deliver(Screen& screen, const Burst& burst)
     });
     // Counted as they come: the log itself keeps only its newest lines.
     qsizetype arrived = 0;
-    const auto conn = QObject::connect(log, &RoomLog::lineAdded, [&] {
-        if (++arrived >= expected)
-            loop.quit();
-    });
+    bool allArrived = false;
+    const auto conn = QObject::connect(log, &RoomLog::lineAdded, [&] { allArrived = ++arrived >= expected; });
+    ShownFilter shown(loop, allArrived);
+    QWidget* viewport = viewOf(screen, log)->viewport();
+    viewport->installEventFilter(&shown);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -95,6 +128,7 @@ Outcome deliver(Screen& screen, const Burst& burst)
     // The stretch that ended with the last line counts as well.
     longest = std::max(longest, took - last);
     QObject::disconnect(conn);
+    viewport->removeEventFilter(&shown);
     ticker.stop();
     if (arrived < expected)
         std::fprintf(stderr, "only %lld of %lld lines arrived\n", static_cast<long long>(arrived),
