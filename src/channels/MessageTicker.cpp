@@ -82,6 +82,8 @@ void MessageTicker::ShangXian(const QString& name)
 
 void MessageTicker::showLine(const QString& text, bool html, int width, quint32 color)
 {
+    if (m_lines.size() >= MaxMoving)
+        removeLine(0);
     auto* label = new MyLabel(m_host);
     label->resize(width, 0);
     label->setMultiline(true);
@@ -121,15 +123,19 @@ void MessageTicker::step(Timer* timer)
         const double eased = -(std::cos(M_PI * t) - 1) / 2;
         if (line.label)
             line.label->move(int(std::lround(line.xFrom + (line.xTo - line.xFrom) * eased)), line.label->y());
-        if (t >= 1) {
-            if (line.label)
-                line.label->deleteLater();
-            timer->stop();
-            timer->deleteLater();
-            m_lines.removeAt(i);
-        }
+        if (t >= 1)
+            removeLine(i);
         return;
     }
+}
+
+void MessageTicker::removeLine(qsizetype index)
+{
+    const Line line = m_lines.takeAt(index);
+    if (line.label)
+        line.label->deleteLater();
+    line.timer->stop();
+    line.timer->deleteLater();
 }
 
 QList<MyLabel*> MessageTicker::lines() const

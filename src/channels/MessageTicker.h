@@ -14,13 +14,16 @@ class Timer;
 // user and friend-online notices, each a label of its own that moves once from the right edge
 // of the host view to just beyond its left edge in 10 s, on the next of the slots that cycle
 // down the view. The host is the first view; the ticker listens to the loudspeaker channel
-// (GlobalObject::dlbserver()).
+// (GlobalObject::dlbserver()). At most MaxMoving lines move at once; a new one pushes the oldest off.
 class MessageTicker : public QObject {
     Q_OBJECT
 public:
     static constexpr int MoveMs = 10000;
     static constexpr int FrameMs = 16;
     static constexpr int NarrowWidth = 400;
+    // Far more lines than the slots show apart in the 10 s one moves: a flood of lines pushes
+    // the oldest off instead of piling up labels and timers without end.
+    static constexpr int MaxMoving = 64;
 
     // `subscribe`: listen to the channel's loudspeaker lines and private messages (the host
     // decides from the settings at its creation); friend-online notices always arrive.
@@ -52,6 +55,7 @@ private:
 
     void showLine(const QString& text, bool html, int width, quint32 color);
     void step(Timer* timer);
+    void removeLine(qsizetype index);
 
     QWidget* m_host;
     QList<Line> m_lines;

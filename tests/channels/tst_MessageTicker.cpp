@@ -164,6 +164,24 @@ private slots:
         QVERIFY(!shown.contains(ShownText::Break));
     }
 
+    // A flood of lines keeps the newest moving and takes the oldest off the screen.
+    void aFloodPushesTheOldestOff()
+    {
+        const int flood = MessageTicker::MaxMoving + 5;
+        for (int i = 0; i < flood; ++i)
+            channel()->AddMessage("甲", QString::number(i), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<MyLabel*> lines = m_ticker->lines();
+        QCOMPARE(lines.size(), MessageTicker::MaxMoving);
+        QVERIFY(lines.first()->htmlText().endsWith(QStringLiteral("：</font>5")));
+        QVERIFY(lines.last()->htmlText().endsWith(QStringLiteral("：</font>%1").arg(flood - 1)));
+        QCOMPARE(m_host->findChildren<MyLabel*>().size(), MessageTicker::MaxMoving);
+        m_clock->advance(MessageTicker::MoveMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_ticker->lines().isEmpty());
+        QCOMPARE(m_host->findChildren<MyLabel*>().size(), 0);
+    }
+
     void linesMoveForTenSecondsAndGo()
     {
         channel()->AddMessage("甲", "第一条", 2);
