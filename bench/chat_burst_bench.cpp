@@ -21,6 +21,7 @@
 
 #include "RoomTestKit.h"
 #include "room/ChatLogView.h"
+#include "room/RoomControls.h"
 
 using namespace RoomTestKit;
 
@@ -32,13 +33,6 @@ double median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-QJsonObject chat(int n)
-{
-    const int seatNo = n % 12 + 1;
-    return QJsonObject{{"MSG", QStringLiteral("第%1句，今晚我是好人，大家相信我，<b>别投我</b>").arg(n)},
-                       {"SendUser", seat(20000 + seatNo, seatNo)}};
-}
-
 struct Burst {
     QList<QByteArray> frames;
     QByteArray bytes;
@@ -48,7 +42,7 @@ Burst burstOf(int count, int from)
 {
     Burst burst;
     for (int i = 0; i < count; ++i) {
-        burst.frames << FakeRoomServer::frame("PUBLICMESSAGE", chat(from + i));
+        burst.frames << FakeRoomServer::frame("PUBLICMESSAGE", chatLine(from + i));
         burst.bytes += burst.frames.back();
     }
     return burst;
@@ -78,14 +72,6 @@ private:
     const bool& m_allArrived;
 };
 
-ChatLogView* viewOf(Screen& screen, RoomLog* log)
-{
-    for (ChatLogView* view : screen.room->findChildren<ChatLogView*>())
-        if (view->log() == log)
-            return view;
-    return nullptr;
-}
-
 // Sends `burst` in one write and turns the event loop until its last line is shown in the public
 // log, stamping every turn of the loop with a zero timer.
 Outcome deliver(Screen& screen, const Burst& burst)
@@ -112,7 +98,7 @@ Outcome deliver(Screen& screen, const Burst& burst)
     bool allArrived = false;
     const auto conn = QObject::connect(log, &RoomLog::lineAdded, [&] { allArrived = ++arrived >= expected; });
     ShownFilter shown(loop, allArrived);
-    QWidget* viewport = viewOf(screen, log)->viewport();
+    QWidget* viewport = screen.room->controls().txtpmessage->viewport();
     viewport->installEventFilter(&shown);
     QTimer guard;
     guard.setSingleShot(true);

@@ -194,8 +194,6 @@ void read(Outcome& outcome, const QByteArray& line)
     } else if (what == "large" && words.size() == 3) {
         outcome.large.push_back(words[1].toDouble());
         outcome.peak.push_back(words[2].toDouble());
-    } else if (what == "error") {
-        outcome.failure = QString::fromUtf8(line.mid(6).trimmed());
     }
 }
 

@@ -116,12 +116,8 @@ Frames gameEnd(qsizetype bytes)
 Frames chat(qsizetype bytes)
 {
     Frames frames;
-    for (int n = 0; frames.jsonBytes < bytes; ++n) {
-        const int seat = n % 12 + 1;
-        addFrame(frames, message("PUBLICMESSAGE",
-                                 QJsonObject{{"MSG", QStringLiteral("第%1句，今晚我是好人，大家相信我，<b>别投我</b>").arg(n)},
-                                             {"SendUser", RoomTestKit::seat(20000 + seat, seat)}}));
-    }
+    for (int n = 0; frames.jsonBytes < bytes; ++n)
+        addFrame(frames, message("PUBLICMESSAGE", RoomTestKit::chatLine(n)));
     return frames;
 }
 

@@ -39,18 +39,7 @@ QString ShownText::plain(QStringView text)
     ShownText shown;
     QString out;
     out.reserve(std::min(text.size(), MaxUnits) + 8);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype length = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        if (!shown.spend(out))
-            break;
-        if (endsRun(text[i]))
-            shown.m_run = 0;
-        else
-            shown.extendRun(out);
-        out += text.mid(i, length);
-        i += length;
-    }
+    shown.appendCharacters(out, text, false);
     return out;
 }
 
@@ -75,12 +64,26 @@ QString ShownText::withoutBreaks(QString text)
     return text;
 }
 
+QStringView ShownText::leftWhole(QStringView text, qsizetype count)
+{
+    if (count >= text.size())
+        return text;
+    if (count > 0 && text[count - 1].isHighSurrogate())
+        --count;
+    return text.first(std::max<qsizetype>(0, count));
+}
+
 bool ShownText::appendMarkupText(QString& out, QStringView text)
+{
+    return appendCharacters(out, text, true);
+}
+
+bool ShownText::appendCharacters(QString& out, QStringView text, bool references)
 {
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype length = 1;
-        if (text[i] == u'&')
+        if (references && text[i] == u'&')
             length = std::max<qsizetype>(1, referenceLength(text.mid(i)));
         else if (text[i].isHighSurrogate() && i + 1 < text.size())
             length = 2;

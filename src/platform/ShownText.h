@@ -29,6 +29,8 @@ public:
     static QString plainLines(QStringView text);
     // A shown text as it reads: without the breaks this class adds.
     static QString withoutBreaks(QString text);
+    // The first `count` characters of `text`, without half of a surrogate pair at the end.
+    static QStringView leftWhole(QStringView text, qsizetype count);
 
     // Character data as markup writes it: an entity or a character reference is one character.
     // False once the text is cut; nothing more should be written then but closing tags.
@@ -40,6 +42,9 @@ public:
     bool isCut() const { return m_cut; }
 
 private:
+    // Characters in order, each one unit; with `references`, an entity or a character reference
+    // is one character too. False once the text is cut.
+    bool appendCharacters(QString& out, QStringView text, bool references);
     // Counts one unit; false (and "…" written) when there is no room for it.
     bool spend(QString& out);
     // One character of a run, with a break before it when the run is full.

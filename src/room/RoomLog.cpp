@@ -12,15 +12,8 @@ RoomLog::RoomLog(QObject* parent)
 void RoomLog::add(const QString& text)
 {
     // Cut before the word filter, which reads the whole text once for every word it masks.
-    QString line = text;
-    if (text.size() > MaxLineLength) {
-        // Not between the halves of a surrogate pair.
-        const qsizetype keep = MaxLineLength - (text.at(MaxLineLength - 1).isHighSurrogate() ? 1 : 0);
-        line = QString();
-        line.reserve(keep + 1);
-        line.append(QStringView(text).first(keep)).append(ShownText::Ellipsis);
-    }
-    line = Global::FiltStr(line);
+    const QString line = Global::FiltStr(
+        text.size() > MaxLineLength ? ShownText::leftWhole(text, MaxLineLength).toString() + ShownText::Ellipsis : text);
     m_lines.prepend(line);
     emit lineAdded(line);
     if (m_lines.size() > MaxLines) {

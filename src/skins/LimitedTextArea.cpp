@@ -7,19 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
-
-// The first `count` characters of `text`, without half of a surrogate pair at the end.
-QString leftWhole(const QString& text, qsizetype count)
-{
-    if (count >= text.size())
-        return text;
-    if (count > 0 && text[count - 1].isHighSurrogate())
-        --count;
-    return text.left(count);
-}
-
-} // namespace
+#include "platform/ShownText.h"
 
 LimitedTextArea::LimitedTextArea(int maxChars, QWidget* parent)
     : QPlainTextEdit(parent)
@@ -40,7 +28,7 @@ void LimitedTextArea::insertFromMimeData(const QMimeData* source)
     const qsizetype selected = textCursor().selectionEnd() - textCursor().selectionStart();
     const qsizetype room = std::max<qsizetype>(0, m_maxChars - (length() - selected));
     QMimeData cut;
-    cut.setText(leftWhole(source->text(), room));
+    cut.setText(ShownText::leftWhole(source->text(), room).toString());
     QPlainTextEdit::insertFromMimeData(&cut);
 }
 
@@ -49,6 +37,6 @@ void LimitedTextArea::keepWithinLimit()
     if (length() <= m_maxChars)
         return;
     QSignalBlocker block(this);
-    setPlainText(leftWhole(toPlainText(), m_maxChars));
+    setPlainText(ShownText::leftWhole(toPlainText(), m_maxChars).toString());
     moveCursor(QTextCursor::End);
 }

@@ -117,6 +117,8 @@ TextLabel::~TextLabel() = default;
 void TextLabel::setText(const QString& text)
 {
     m_text = text;
+    // Written as it is laid out once here, not at every layout.
+    m_plainShown = ShownText::plain(text);
     UpdateShow();
 }
 
@@ -171,7 +173,7 @@ void TextLabel::elideToField()
     if (!m_elide || m_multiline || !m_htmlText.isEmpty() || m_fieldSize.isEmpty())
         return;
     const QString shown = QFontMetrics(currentFont())
-                              .elidedText(ShownText::plain(m_text), Qt::ElideRight,
+                              .elidedText(m_plainShown, Qt::ElideRight,
                                           std::max(0, m_fieldSize.width() - 2 * Gutter));
     m_truncated = ShownText::withoutBreaks(shown) != m_text;
     if (m_truncated || wasTruncated)
@@ -204,13 +206,15 @@ void TextLabel::settle() const
 
 TextLabel::Look TextLabel::look() const
 {
-    return {m_text, m_htmlText, m_markup, m_fontWeight, m_textAlign, m_color, m_fontSize, m_multiline, m_elide};
+    return {m_text,      m_plainShown, m_htmlText, m_markup,    m_fontWeight,
+            m_textAlign, m_color,      m_fontSize, m_multiline, m_elide};
 }
 
 void TextLabel::setLook(const Look& look)
 {
     m_text = look.text;
     m_htmlText = look.htmlText;
+    m_plainShown = look.plainShown;
     m_markup = look.markup;
     m_fontWeight = look.fontWeight;
     m_textAlign = look.textAlign;
@@ -247,7 +251,7 @@ void TextLabel::fillField()
     option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     m_field->setDefaultTextOption(option);
     if (m_htmlText.isEmpty())
-        m_field->setPlainText(ShownText::plain(m_text));
+        m_field->setPlainText(m_plainShown);
     else
         m_field->setHtml(m_markup);
 }
@@ -273,7 +277,7 @@ QSize TextLabel::textFitSize() const
     option.setWrapMode(m_multiline ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     probe.setDefaultTextOption(option);
     if (m_htmlText.isEmpty())
-        probe.setPlainText(ShownText::plain(m_text));
+        probe.setPlainText(m_plainShown);
     else
         probe.setHtml(m_markup);
     probe.setTextWidth(-1);

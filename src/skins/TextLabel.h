@@ -69,7 +69,7 @@ private:
 
     // Everything a label's text shows with.
     struct Look {
-        QString text, htmlText, markup, fontWeight, textAlign;
+        QString text, plainShown, htmlText, markup, fontWeight, textAlign;
         quint32 color;
         int fontSize;
         bool multiline, elide;
@@ -86,6 +86,7 @@ private:
 
     QString m_text;
     QString m_htmlText;
+    QString m_plainShown;  // m_text as laid out (ShownText)
     QString m_markup;  // m_htmlText as laid out: filtered (ServerMarkup), font sizes in pixels
     quint32 m_color = 0xFFFFFF;
     int m_fontSize;

@@ -1,10 +1,6 @@
 #include <QtTest>
 
-#include "AppTestKit.h"
-#include "FakeRtmpServer.h"
-#include "FakeTalkService.h"
-#include "app/GlobalObject.h"
-#include "app/User.h"
+#include "ChannelPageKit.h"
 #include "channels/ChatServerClass.h"
 #include "channels/DaLaBaServerClass.h"
 
@@ -13,9 +9,7 @@
 class tst_BanLists : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    FakeRtmpServer* m_server = nullptr;
-    FakeTalkService* m_talk = nullptr;
+    std::unique_ptr<ChannelPageKit> m_kit;
 
     // The loudspeaker service's list of `entries` entries naming one key of `keyLength`.
     void pushBanList(int keyLength, int entries)
@@ -23,8 +17,8 @@ private:
         const AmfValue entry = AmfValue::object({{"type", AmfValue::integer(1)},
                                                  {"userkey", AmfValue::string(QString(keyLength, 'k'))},
                                                  {"ip", AmfValue::string("1.1.1.1")}});
-        m_server->callClient(m_server->lastSession(), "onFengList",
-                             {AmfValue::array(std::vector<AmfValue>(size_t(entries), entry))});
+        m_kit->server->callClient(m_kit->server->lastSession(), "onFengList",
+                                   {AmfValue::array(std::vector<AmfValue>(size_t(entries), entry))});
     }
 
     // Connects `loudspeaker`; its lines from then on land in `texts`.
@@ -37,26 +31,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        AppTestKit::useDataDir(m_dir.path());
-        GlobalObject::tearDown();
-        m_server = new FakeRtmpServer(this);
-        m_talk = new FakeTalkService(m_server);
-        QVERIFY(m_server->listen());
-        const QString host = QString("127.0.0.1:%1").arg(m_server->port());
-        GlobalObject::setChatServer(host);
-        GlobalObject::setDaLaBaServer(host);
-        GlobalObject::setUserKey("UK-1");
-        GlobalObject::setIP("10.0.0.7");
-        GlobalObject::LoginUser()->setID(42);
-        GlobalObject::LoginUser()->setNickName("小明");
-    }
-    void cleanup()
-    {
-        delete m_server;
-        GlobalObject::tearDown();
-    }
+    void init() { m_kit = std::make_unique<ChannelPageKit>(); }
+    void cleanup() { m_kit.reset(); }
 
     void chatListStopsAtItsTextCap_data()
     {
@@ -70,7 +46,7 @@ private slots:
     {
         QFETCH(int, entries);
         QFETCH(QList<int>, lengths);
-        m_talk->setBanList(QStringList(entries, QString(100000, 'k')));
+        m_kit->talk->setBanList(QStringList(entries, QString(100000, 'k')));
         ChatServerClass chat;
         QList<int> shown;
         connect(&chat, &ChatServerClass::newmessage, this, [&](const MessageEvent& e) {
@@ -104,7 +80,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         pushBanList(100000, entries);
-        m_server->callClient(m_server->lastSession(), "onposting",
+        m_kit->server->callClient(m_kit->server->lastSession(), "onposting",
                              {AmfValue::object({{"user", AmfValue::string("甲")}, {"text", AmfValue::string("next")},
                                                 {"type", AmfValue::integer(2)}})});
         QTRY_COMPARE_WITH_TIMEOUT(texts.value(texts.size() - 1), QString("next"), 20000);
@@ -133,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_BanLists)
+QTEST_MAIN(tst_BanLists)
 #include "tst_BanLists.moc"

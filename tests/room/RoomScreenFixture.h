@@ -72,4 +72,18 @@ inline QJsonObject named(QJsonObject record, const QString& nick, bool male = tr
     return record;
 }
 
+// A chat line as the server relays it: the text and who said it.
+inline QJsonObject chatMessage(int userId, int position, const QString& nick, const QString& text)
+{
+    return QJsonObject{{"MSG", text},
+                       {"SendUser", QJsonObject{{"UserID", userId}, {"Position", position},
+                                                {"User", QJsonObject{{"NickName", nick}, {"UserID", userId}}}}}};
+}
+
+// The table the chat tests talk at: the viewer in seat 3 and 七号 (20007) in seat 7, both wolves.
+inline QJsonArray chatTable()
+{
+    return QJsonArray{named(seat(viewerId, 3, 1), "月下独行"), named(seat(20007, 7, 1), "七号")};
+}
+
 } // namespace RoomScreenFixture

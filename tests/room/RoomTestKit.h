@@ -69,6 +69,14 @@ inline QJsonObject seat(int userId, int position, int identity = 0, bool alive =
                        {"User", QJsonObject{{"NickName", QStringLiteral("玩家%1").arg(userId)}, {"Sex", true}}}};
 }
 
+// The n-th line of ordinary table chat, from the twelve seats in turn.
+inline QJsonObject chatLine(int n)
+{
+    const int position = n % 12 + 1;
+    return QJsonObject{{"MSG", QStringLiteral("第%1句，今晚我是好人，大家相信我，<b>别投我</b>").arg(n)},
+                       {"SendUser", seat(20000 + position, position)}};
+}
+
 inline QJsonObject snapshot(const QJsonArray& users, int step = 0, int status = 0, int currentFayan = 0)
 {
     return QJsonObject{{"RoomUsers", users}, {"Step", step},         {"Status", status},

@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTcpServer>
 
 #include "DemoData.h"
 #include "DemoGifts.h"
@@ -24,19 +23,10 @@ class tst_DemoRoom : public QObject {
 
     QTemporaryDir m_dir;
 
-    // A room number whose port (19820 + number) is free right now.
-    static int freeRoomNumber()
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0) || probe.serverPort() <= 19820)
-            return -1;
-        return probe.serverPort() - 19820;
-    }
-
     // A demo room on a free port, the room screen with its prompts recorded, and the entry.
     struct DemoTable {
         explicit DemoTable(const QString& password = QString())
-            : number(freeRoomNumber())
+            : number(DemoRoom::freeNumbers(1))
             , demo(number, password)
         {
         }
@@ -94,7 +84,7 @@ private slots:
     // A new player's first visit to a voice room: the backend's relay carries the test.
     void microphoneTestInAVoiceRoom()
     {
-        const int number = freeRoomNumber();
+        const int number = DemoRoom::freeNumbers(1);
         QVERIFY(number > 0);
         DemoRoom demo(number, QString());
         QVERIFY(demo.start());

@@ -8,22 +8,6 @@
 
 using namespace RoomScreenFixture;
 
-namespace {
-
-QJsonObject message(int userId, int position, const QString& nick, const QString& text)
-{
-    return QJsonObject{{"MSG", text},
-                       {"SendUser", QJsonObject{{"UserID", userId}, {"Position", position},
-                                                {"User", QJsonObject{{"NickName", nick}, {"UserID", userId}}}}}};
-}
-
-QJsonArray table()
-{
-    return QJsonArray{named(seat(viewerId, 3, 1), "月下独行"), named(seat(20007, 7, 1), "七号")};
-}
-
-} // namespace
-
 class tst_RoomChat : public QObject {
     Q_OBJECT
 
@@ -48,9 +32,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, line);
         Table t;
-        QVERIFY(t.enter(snapshot(table(), step, step ? 3 : 0, 3)));
+        QVERIFY(t.enter(snapshot(chatTable(), step, step ? 3 : 0, 3)));
         const QStringList before = t.room->publicLog()->lines();
-        t.deliver("PUBLICMESSAGE", message(from, from == viewerId ? 3 : 7, from == viewerId ? "月下独行" : "七号", text));
+        t.deliver("PUBLICMESSAGE", chatMessage(from, from == viewerId ? 3 : 7, from == viewerId ? "月下独行" : "七号", text));
         if (line.isEmpty())
             QCOMPARE(t.room->publicLog()->lines(), before);
         else
@@ -60,8 +44,8 @@ private slots:
     void speechRecordKeepsTheSpeakersSeat()
     {
         Table t;
-        QVERIFY(t.enter(snapshot(table(), 2, 3, 3)));
-        t.deliver("PUBLICMESSAGE", message(20007, 7, "七号", "我插一句"));
+        QVERIFY(t.enter(snapshot(chatTable(), 2, 3, 3)));
+        t.deliver("PUBLICMESSAGE", chatMessage(20007, 7, "七号", "我插一句"));
         const QJsonArray record = t.room->state().usermessages;
         QCOMPARE(record.size(), 1);
         QCOMPARE(record[0].toObject().value("CurrentFayan").toInt(), 3);
@@ -71,11 +55,11 @@ private slots:
     void nicknameMarkupIsShownLiterallyAndNothingIsFetched()
     {
         Table t;
-        QVERIFY(t.enter(snapshot(table())));
+        QVERIFY(t.enter(snapshot(chatTable())));
         const QString nick = QStringLiteral("<img src=\"file:///etc/passwd\"><a href=\"http://x\">y</a>");
-        t.deliver("PUBLICMESSAGE", message(20007, 7, nick, "hello"));
-        t.deliver("TEAMMESSAGE", message(20007, 7, nick, "team"));
-        t.deliver("QINGLVMESSAGE", message(20007, 7, nick, "love"));
+        t.deliver("PUBLICMESSAGE", chatMessage(20007, 7, nick, "hello"));
+        t.deliver("TEAMMESSAGE", chatMessage(20007, 7, nick, "team"));
+        t.deliver("QINGLVMESSAGE", chatMessage(20007, 7, nick, "love"));
         QCOMPARE(t.room->publicLog()->lines().first(), QStringLiteral("[") + nick.toHtmlEscaped() + "]:hello");
         QVERIFY(t.c().txtpmessage->plainText().startsWith(QStringLiteral("[") + nick + "]:hello"));
         QVERIFY(t.c().txtTeam->plainText().startsWith(nick + ":team"));
@@ -103,7 +87,7 @@ private slots:
         QFETCH(QString, line);
         line.replace("a<b>", "a&lt;b&gt;");
         Table t;
-        QVERIFY(t.enter(snapshot(table(), step, step ? 3 : 0, 3)));
+        QVERIFY(t.enter(snapshot(chatTable(), step, step ? 3 : 0, 3)));
         QVERIFY(t.c().txtmessage->isEnabled());
         QTest::keyClicks(t.c().txtmessage, "a<b>");
         QTest::mouseClick(t.c().btnSend, Qt::LeftButton);
@@ -117,7 +101,7 @@ private slots:
     void blanksAreNotSent()
     {
         Table t;
-        QVERIFY(t.enter(snapshot(table())));
+        QVERIFY(t.enter(snapshot(chatTable())));
         for (int tab : {0, 1, 2}) {
             t.c().selectTab(tab);
             t.c().txtmessage->setText("   ");
@@ -129,7 +113,7 @@ private slots:
     void teamAndLoversChannels()
     {
         Table t;
-        QVERIFY(t.enter(snapshot(table(), 2, 1)));
+        QVERIFY(t.enter(snapshot(chatTable(), 2, 1)));
         const int index = t.room->index();
         QTest::mouseClick(t.c().btntuandui, Qt::LeftButton);
         QVERIFY(shown(t.c().txtTeam) && !shown(t.c().txtpmessage));
@@ -141,7 +125,7 @@ private slots:
         QTRY_COMPARE(t.sent(), QStringList{"TEAMMESSAGE"});
         QCOMPARE(t.server->received().last().message.value("data").toString(), QStringLiteral("kill 5"));
         // A public line meanwhile raises the public hint; tapping it goes back to the public tab.
-        t.deliver("PUBLICMESSAGE", message(20007, 7, "七号", "hi"));
+        t.deliver("PUBLICMESSAGE", chatMessage(20007, 7, "七号", "hi"));
         QVERIFY(shown(t.c().grouptishi));
         QCOMPARE(t.c().lbtishi->text(), QStringLiteral("公共频道有新的消息"));
         QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
@@ -151,16 +135,16 @@ private slots:
         // Another seat's speech: the public input is closed.
         QVERIFY(!t.c().txtmessage->isEnabled());
         // A team line on the public tab raises the team hint.
-        t.deliver("TEAMMESSAGE", message(0, 7, "系统", "<i>x</i>"));
+        t.deliver("TEAMMESSAGE", chatMessage(0, 7, "系统", "<i>x</i>"));
         QCOMPARE(t.room->teamLog()->lines().first(), QStringLiteral("<font color=\"#ff0000\">系统:x</font>"));
         QCOMPARE(t.c().lbtishi->text(), QStringLiteral("团队频道有新的消息"));
         // Lovers' lines, newest first.
         for (const char* text : {"A", "B", "C"})
-            t.deliver("QINGLVMESSAGE", message(20007, 7, "七号", text));
+            t.deliver("QINGLVMESSAGE", chatMessage(20007, 7, "七号", text));
         QCOMPARE(t.room->loversLog()->lines().mid(0, 3), (QStringList{"七号:C", "七号:B", "七号:A"}));
         QCOMPARE(t.c().lbtishi->text(), QStringLiteral("情侣频道有新的消息"));
         QTest::mouseClick(t.c().btnqinglv, Qt::LeftButton);
-        t.deliver("QINGLVMESSAGE", message(20007, 7, "七号", "D"));
+        t.deliver("QINGLVMESSAGE", chatMessage(20007, 7, "七号", "D"));
         QVERIFY(!shown(t.c().grouptishi));
     }
 
@@ -176,15 +160,15 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, line);
         Table t;
-        QVERIFY(t.enter(snapshot(table(), step, step ? 1 : 0), {{"Hide", "true"}}));
-        t.deliver("TEAMMESSAGE", message(0, 7, "七号", "hi"));
+        QVERIFY(t.enter(snapshot(chatTable(), step, step ? 1 : 0), {{"Hide", "true"}}));
+        t.deliver("TEAMMESSAGE", chatMessage(0, 7, "七号", "hi"));
         QCOMPARE(t.room->teamLog()->lines().first(), line);
     }
 
     void ziwoCardEndsTheSpeech()
     {
         Table t;
-        QJsonObject snap = snapshot(table(), 2, 3, 3);
+        QJsonObject snap = snapshot(chatTable(), 2, 3, 3);
         snap["LastMoon"] = "ziwo";
         QVERIFY(t.enter(snap));
         t.c().txtmessage->setText(QStringLiteral("相信我"));

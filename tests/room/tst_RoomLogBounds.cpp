@@ -12,17 +12,10 @@ using namespace RoomScreenFixture;
 
 namespace {
 
+// What 七号 in seat 7 says.
 QJsonObject message(int position, const QString& text)
 {
-    const int userId = 20000 + position;
-    return QJsonObject{{"MSG", text},
-                       {"SendUser", QJsonObject{{"UserID", userId}, {"Position", position},
-                                                {"User", QJsonObject{{"NickName", "七号"}, {"UserID", userId}}}}}};
-}
-
-QJsonArray table()
-{
-    return QJsonArray{named(seat(viewerId, 3, 1), "月下独行"), named(seat(20007, 7, 1), "七号")};
+    return chatMessage(20000 + position, position, "七号", text);
 }
 
 QJsonArray texts(int count)
@@ -70,7 +63,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(QString, start);
         Table t(false);
-        QVERIFY(t.enter(snapshot(table())));
+        QVERIFY(t.enter(snapshot(chatTable())));
         RoomLog* log = QList<RoomLog*>{t.room->publicLog(), t.room->teamLog(), t.room->loversLog()}.at(tab);
         ChatLogView* view = QList<ChatLogView*>{t.c().txtpmessage, t.c().txtTeam, t.c().txtpqlmessage}.at(tab);
         QSignalSpy added(log, &RoomLog::lineAdded);
@@ -93,7 +86,7 @@ private slots:
     void aFloodKeepsTheNewestLines()
     {
         Table t(false);
-        QVERIFY(t.enter(snapshot(table())));
+        QVERIFY(t.enter(snapshot(chatTable())));
         const int count = int(RoomLog::MaxLines) + 20;
         QByteArray frames;
         for (int i = 0; i < count; ++i)
@@ -135,7 +128,7 @@ private slots:
         QFETCH(QJsonValue, data);
         QFETCH(QStringList, after);
         Table t(false);
-        QVERIFY(t.enter(snapshot(table(), 2, 5, 3)));
+        QVERIFY(t.enter(snapshot(chatTable(), 2, 5, 3)));
         RoomLog* log = t.room->publicLog();
         QSignalSpy added(log, &RoomLog::lineAdded);
         t.server->sendRaw(FakeRoomServer::frame(command, data));
@@ -154,7 +147,7 @@ private slots:
     void speechRecordKeepsTheNewestMessagesCut()
     {
         Table t(false);
-        QVERIFY(t.enter(snapshot(table(), 2, 3, 3)));
+        QVERIFY(t.enter(snapshot(chatTable(), 2, 3, 3)));
         const int count = int(RoomLog::MaxLines) + 5;
         QByteArray frames;
         for (int i = 0; i < count; ++i)
