@@ -124,9 +124,13 @@ Frames chat(qsizetype bytes)
 Call posting(const QString& kind, qsizetype bytes)
 {
     // The command, the record and its other members take less than a hundred bytes.
-    const QString line = text(kind, bytes - 100);
+    return posting(text(kind, bytes - 100));
+}
+
+Call posting(const QString& text)
+{
     return command(QStringLiteral("onposting"), {AmfValue::object({{"user", AmfValue::string(QStringLiteral("路人甲"))},
-                                                                    {"text", AmfValue::string(line)},
+                                                                    {"text", AmfValue::string(text)},
                                                                     {"type", AmfValue::integer(1)}})});
 }
 

@@ -37,6 +37,8 @@ struct Call {
 // A loudspeaker line from another player with a text of the kind, within `bytes` in all (the
 // client takes no message over 1 MB).
 Call posting(const QString& kind, qsizetype bytes);
+// A loudspeaker line from another player with this text.
+Call posting(const QString& text);
 // The administrators' ban list whose entries all refer to one long string (AMF3 references):
 // a string of a quarter of `bytes`, referred to 24,000 times per MB.
 Call fengList(qsizetype bytes);

@@ -5,6 +5,7 @@
 #include "AppTestKit.h"
 #include "RtmpOpening.h"
 #include "app/GlobalObject.h"
+#include "app/MessageEvent.h"
 #include "app/User.h"
 #include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
@@ -12,6 +13,15 @@
 #include "platform/Amf0Reader.h"
 #include "platform/NetConnection.h"
 #include "platform/SharedObject.h"
+
+namespace {
+
+QString markerText()
+{
+    return QStringLiteral("今晚八点，老地方，三缺一");
+}
+
+} // namespace
 
 LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     : m_shown(shown)
@@ -50,6 +60,11 @@ LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     m_connection->receive(RtmpOpening::connectAccepted());
     if (channel->state != QLatin1String("Success"))
         qFatal("the loudspeaker channel did not connect");
+    // Connected after the ticker's or the page's own, so this runs once they have.
+    QObject::connect(channel, &DaLaBaServerClass::newmessage, [this](const MessageEvent& event) {
+        if (event.Message.toMap().value(QStringLiteral("msg")).toString() == markerText())
+            m_markerHandled = Clock::now();
+    });
     reset();
 }
 
@@ -61,7 +76,12 @@ LoudspeakerCase::~LoudspeakerCase()
 
 qsizetype LoudspeakerCase::build(qsizetype bytes)
 {
-    m_call = m_build(bytes);
+    m_call = {};
+    for (qsizetype left = bytes; left > 0; left -= Piece) {
+        const HostileInputs::Call piece = m_build(std::min(left, Piece));
+        m_call.wire += piece.wire;
+        m_call.amf += piece.amf;
+    }
     return m_call.amf.size();
 }
 
@@ -87,4 +107,15 @@ void LoudspeakerCase::reset()
 bool LoudspeakerCase::bare()
 {
     return Amf0Reader::decodeAll(m_call.amf).has_value();
+}
+
+bool LoudspeakerCase::addMarker()
+{
+    m_call.wire += HostileInputs::posting(markerText()).wire;
+    return true;
+}
+
+std::optional<HostileCase::Clock::time_point> LoudspeakerCase::markerHandled() const
+{
+    return m_markerHandled;
 }

@@ -14,7 +14,7 @@ class NetConnection;
 // Calls of the loudspeaker service through the loudspeaker channel's own RTMP connection
 // (`NetConnection::receive`, as the socket's bytes are taken) and the channel into what shows its
 // lines: the message ticker over the screen, halfway across, or the loudspeaker page; the window
-// is then painted.
+// is then painted. Its marker is an ordinary loudspeaker line.
 class LoudspeakerCase : public HostileCase {
 public:
     enum class Shown { Ticker, Page };
@@ -26,6 +26,8 @@ public:
     void feed() override;
     void reset() override;
     bool bare() override;
+    bool addMarker() override;
+    std::optional<Clock::time_point> markerHandled() const override;
 
 private:
     Shown m_shown;
@@ -35,4 +37,5 @@ private:
     QWidget m_window;
     DaLaBa* m_page = nullptr;
     NetConnection* m_connection = nullptr;
+    std::optional<Clock::time_point> m_markerHandled;
 };

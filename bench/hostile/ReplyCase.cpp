@@ -10,19 +10,29 @@ ReplyCase::ReplyCase(Build build, Read read)
 
 qsizetype ReplyCase::build(qsizetype bytes)
 {
-    m_reply = m_build(bytes);
-    return m_reply.toUtf8().size();
+    m_replies.clear();
+    qsizetype size = 0;
+    for (qsizetype left = bytes; left > 0; left -= Piece) {
+        m_replies << m_build(std::min(left, Piece));
+        size += m_replies.last().toUtf8().size();
+    }
+    return size;
 }
 
 void ReplyCase::feed()
 {
-    m_read(m_reply);
+    for (const QString& reply : std::as_const(m_replies))
+        m_read(reply);
 }
 
 bool ReplyCase::bare()
 {
-    QXmlStreamReader reader(m_reply);
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
+    bool read = true;
+    for (const QString& reply : std::as_const(m_replies)) {
+        QXmlStreamReader reader(reply);
+        while (!reader.atEnd())
+            reader.readNext();
+        read = read && !reader.hasError();
+    }
+    return read;
 }

@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include <QString>
+#include <QStringList>
 
 #include "HostileCase.h"
 
-// A web service's XML reply through one of its readers; the baseline is QXmlStreamReader
-// reading the same text to its end.
+// A web service's XML replies through one of its readers, one after another; the baseline is
+// QXmlStreamReader reading the same texts to their ends.
 class ReplyCase : public HostileCase {
 public:
     using Build = std::function<QString(qsizetype bytes)>;
@@ -21,5 +21,5 @@ public:
 private:
     Build m_build;
     Read m_read;
-    QString m_reply;
+    QStringList m_replies;
 };

@@ -34,7 +34,13 @@ RoomFramesCase::~RoomFramesCase()
 
 qsizetype RoomFramesCase::build(qsizetype bytes)
 {
-    m_frames = m_build(bytes);
+    m_frames = {};
+    for (qsizetype left = bytes; left > 0; left -= Piece) {
+        const HostileInputs::Frames piece = m_build(std::min(left, Piece));
+        m_frames.frames += piece.frames;
+        m_frames.wire += piece.wire;
+        m_frames.jsonBytes += piece.jsonBytes;
+    }
     return m_frames.jsonBytes;
 }
 
@@ -70,4 +76,24 @@ bool RoomFramesCase::bare()
             return false;
     }
     return true;
+}
+
+bool RoomFramesCase::addMarker()
+{
+    static const QString text = QStringLiteral("都到齐了吗？开始吧");
+    if (m_marker.frames.isEmpty()) {
+        m_marker = HostileInputs::publicMessage(text);
+        // Connected after the room screen's own handler, so this runs once that has.
+        QObject::connect(m_screen.room->oSocket(), &RoomConnection::messageReceived, [this](const QByteArray& json) {
+            if (json.size() == m_marker.jsonBytes && json.contains(text.toUtf8()))
+                m_markerHandled = Clock::now();
+        });
+    }
+    m_frames.wire += m_marker.wire;
+    return true;
+}
+
+std::optional<HostileCase::Clock::time_point> RoomFramesCase::markerHandled() const
+{
+    return m_markerHandled;
 }

@@ -8,7 +8,8 @@
 
 // Frames through a room screen's connection (`RoomConnection::receive`, as the socket's bytes
 // are taken), the dispatcher and the real handlers into the public log, shown on the screen: the
-// slices run out, every waiting line is measured, and the screen is painted.
+// slices run out, every waiting line is measured, and the screen is painted. Its marker is a
+// chat line from seat 1.
 class RoomFramesCase : public HostileCase {
 public:
     using Build = std::function<HostileInputs::Frames(qsizetype bytes)>;
@@ -19,9 +20,13 @@ public:
     void feed() override;
     void reset() override;
     bool bare() override;
+    bool addMarker() override;
+    std::optional<Clock::time_point> markerHandled() const override;
 
 private:
     Build m_build;
     HostileInputs::Frames m_frames;
     RoomTestKit::Screen m_screen;
+    HostileInputs::Frames m_marker;
+    std::optional<Clock::time_point> m_markerHandled;
 };
