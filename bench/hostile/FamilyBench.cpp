@@ -40,6 +40,7 @@ constexpr double BareFloorSeconds = 0.3;
 constexpr double HeapTarget = 50;     // MB per MB
 constexpr double StallTarget = 0.1;   // seconds
 constexpr double MarkerTarget = 1;    // seconds
+constexpr double MarkerWaitSeconds = 5;
 // A family that runs away with memory is stopped by the system before the machine is.
 constexpr rlim_t MemoryCap = rlim_t(4) << 30;
 
@@ -70,14 +71,15 @@ void timedRuns(HostileCase& measured, const int (&runs)[2])
 }
 
 // Waits for the marker's handler after a feed that started at `start`: the delay, or a negative
-// number when it did not run within the cap.
+// number when it did not run within MarkerWaitSeconds (well within the cap of a run, so that the
+// family's process is not stopped while it waits).
 double markerDelay(const HostileCase& measured, HostileCase::Clock::time_point start)
 {
     const auto handled = [&] {
         const std::optional<HostileCase::Clock::time_point> at = measured.markerHandled();
         return at && *at >= start;
     };
-    while (!handled() && seconds(start) < CapSeconds)
+    while (!handled() && seconds(start) < MarkerWaitSeconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return handled() ? std::chrono::duration<double>(*measured.markerHandled() - start).count() : -1;
 }
@@ -112,8 +114,8 @@ int measure(const Family& family)
     say("phase small %lld", static_cast<long long>(measured->build(Small)));
     timedRuns(*measured, SmallRuns);
 
-    // At 1 MB, the size a player would meet: time, heap, the event loop's longest stall and the
-    // marker that follows the flood.
+    // At 1 MB, the size at which a flood's figures are given: time, heap, the event loop's
+    // longest stall and the marker that follows the flood.
     say("phase middle %lld", static_cast<long long>(measured->build(Middle)));
     const bool marked = measured->addMarker();
     LoopWatch watch;
@@ -302,9 +304,15 @@ bool report(const Family& family, const Outcome& o)
             missed << "stall";
         if (!o.marker.empty()) {
             const double delay = median(o.marker);
-            marker = delay < 0 ? QStringLiteral("lost") : duration(delay);
-            if (delay < 0 || delay > MarkerTarget)
-                missed << "marker";
+            // A flood that the readers refuse closes the connection, as it does in the client, and
+            // what follows it on that connection is gone with it.
+            if (delay < 0 && o.refused) {
+                marker = QStringLiteral("closed");
+            } else {
+                marker = delay < 0 ? "> " + duration(MarkerWaitSeconds) : duration(delay);
+                if (delay < 0 || delay > MarkerTarget)
+                    missed << "marker";
+            }
         }
     }
 

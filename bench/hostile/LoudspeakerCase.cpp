@@ -49,17 +49,7 @@ LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     DaLaBaServerClass::Hooks hooks;
     hooks.alert = [](const QString&) {};
     channel->setHooks(hooks);
-    // Connecting gives the connection the channel's calls, and the ordered close drops its socket
-    // without a retry; the connection then runs over a link of the bench's, and the service's
-    // bytes come in through `receive`.
-    channel->Connect();
-    channel->close();
-    m_connection = channel->netConnection();
-    m_connection->connectOver(QStringLiteral("rtmp://127.0.0.1:1/dalabaserver"), [](const QByteArray&) {});
-    m_connection->receive(RtmpOpening::handshake());
-    m_connection->receive(RtmpOpening::connectAccepted());
-    if (channel->state != QLatin1String("Success"))
-        qFatal("the loudspeaker channel did not connect");
+    open();
     // Connected after the ticker's or the page's own, so this runs once they have.
     QObject::connect(channel, &DaLaBaServerClass::newmessage, [this](const MessageEvent& event) {
         if (event.Message.toMap().value(QStringLiteral("msg")).toString() == markerText())
@@ -94,8 +84,28 @@ void LoudspeakerCase::feed()
     m_window.repaint();
 }
 
+void LoudspeakerCase::open()
+{
+    // Connecting gives the connection the channel's calls, and the ordered close drops its socket
+    // without a retry; the connection then runs over a link of the bench's, and the service's
+    // bytes come in through `receive`.
+    DaLaBaServerClass* channel = GlobalObject::dlbserver();
+    channel->Connect();
+    channel->close();
+    m_connection = channel->netConnection();
+    m_connection->connectOver(QStringLiteral("rtmp://127.0.0.1:1/dalabaserver"), [](const QByteArray&) {});
+    m_connection->receive(RtmpOpening::handshake());
+    m_connection->receive(RtmpOpening::connectAccepted());
+    if (channel->state != QLatin1String("Success"))
+        qFatal("the loudspeaker channel did not connect");
+}
+
 void LoudspeakerCase::reset()
 {
+    // Input that the readers refuse closes the connection, as it does in the client: every run
+    // starts on a live one.
+    if (!m_connection->connected())
+        open();
     // The ticker's lines cross the screen and are gone; the page is emptied with its button.
     m_clock.advance(MessageTicker::MoveMs + MessageTicker::FrameMs);
     if (m_page)

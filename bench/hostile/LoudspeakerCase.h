@@ -30,6 +30,8 @@ public:
     std::optional<Clock::time_point> markerHandled() const override;
 
 private:
+    void open();
+
     Shown m_shown;
     Build m_build;
     HostileInputs::Call m_call;
