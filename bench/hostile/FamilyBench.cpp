@@ -28,8 +28,8 @@ constexpr qsizetype Middle = 1024 * 1024;
 constexpr qsizetype Large = 4 * 1024 * 1024;
 // Runs of a size repeat until they add up to MinSeconds, within these counts; the medians are
 // taken.
-constexpr int SmallRuns[] = {5, 101};
-constexpr int LargeRuns[] = {3, 21};
+constexpr int SmallRuns[] = {5, 1001};
+constexpr int LargeRuns[] = {3, 101};
 constexpr int MiddleRuns = 3;
 constexpr int BareRuns = 5;
 constexpr double MinSeconds = 1;
