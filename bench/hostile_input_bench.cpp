@@ -15,7 +15,8 @@
 //   loop from when the bytes are handed over (target: at most 100 ms);
 // - for a family whose case sends an ordinary frame after the flood (a chat line, a loudspeaker
 //   line), when that frame's handler has run, from when the flood's bytes were handed over
-//   (target: at most 1 s); "-" for the others.
+//   (target: at most 1 s); "-" for the others, "closed" where the readers refuse the flood and
+//   its connection closes, as it does in the client, with the marker.
 // Medians: runs at 256 KB and at 4 MB repeat until they add up to a second (at least 5 and 3),
 // 3 runs at 1 MB, 5 bare parses. Each family runs in a process of its own, which is stopped
 // when a run outlasts 10 s or, at 1 MB and 4 MB, the time that the 256 KB runs allow a linear
