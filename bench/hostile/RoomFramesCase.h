@@ -20,6 +20,9 @@ public:
     void reset() override;
     bool bare() override;
 
+protected:
+    roomphone& room() { return *m_screen.room; }
+
 private:
     Build m_build;
     HostileInputs::Frames m_frames;

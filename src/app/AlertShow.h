@@ -36,6 +36,8 @@ public:
     void onYes();
     void onNo();
     void onCancel();
+    // Closes the box unanswered, as when its time runs out.
+    void dismiss() { closeBox(); }
 
 signals:
     // The box left the screen, by a tap or by itself.
