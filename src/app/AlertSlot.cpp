@@ -15,7 +15,8 @@ AlertShow* AlertSlot::notify(const QString& message, const QString& title, const
         m_lines.append(message);
         if (m_lines.size() > MaxLines)
             m_lines.removeFirst();
-        open->setMessage(m_lines.join(QLatin1Char('\n')));
+        // A burst of notices is laid out once, as it stands when the burst is over.
+        open->setMessageSoon(m_lines.join(QLatin1Char('\n')));
     }
     open->timer()->reset();
     open->timer()->start();

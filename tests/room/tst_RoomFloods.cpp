@@ -135,7 +135,7 @@ private slots:
         const QList<AlertShow*> boxes = openBoxes(t.room->window());
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first()->title(), QStringLiteral("系统提示"));
-        QCOMPARE(boxes.first()->message(), told.mid(told.size() - AlertSlot::MaxLines).join('\n'));
+        QTRY_COMPARE(boxes.first()->message(), told.mid(told.size() - AlertSlot::MaxLines).join('\n'));
         QVERIFY(onTop(*t.room->window(), boxes.first()));
     }
 
