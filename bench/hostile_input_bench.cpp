@@ -38,6 +38,7 @@
 #include "hostile/LobbyCase.h"
 #include "hostile/LoudspeakerCase.h"
 #include "hostile/ReplyCase.h"
+#include "hostile/RoomBoxesCase.h"
 #include "hostile/RoomFramesCase.h"
 #include "platform/XmlDocument.h"
 #include "room/RoomRowReader.h"
@@ -59,6 +60,11 @@ std::vector<Family> families()
     }
     all.push_back(family<RoomFramesCase>("logs.gameend", RoomFramesCase::Build(gameEnd)));
     all.push_back(family<RoomFramesCase>("logs.chat", RoomFramesCase::Build(chat)));
+    all.push_back(family<RoomFramesCase>("seats.alltouxiang", RoomFramesCase::Build(surrenderSeats)));
+    all.push_back(family<RoomFramesCase>("arrivals.usercome", RoomFramesCase::Build(arrivals)));
+    all.push_back(family<RoomFramesCase>("arrivals.large-field", RoomFramesCase::Build(arrivalsWithLargeField)));
+    all.push_back(family<RoomBoxesCase>("boxes.giftresult", RoomFramesCase::Build(giftResults)));
+    all.push_back(family<RoomFramesCase>("notes.actionend", RoomFramesCase::Build(dawnNotes)));
     all.push_back(family<LobbyCase>("lobby.empty-rows", ReplyCase::Build(lobbyOfEmptyRows)));
     const ReplyCase::Build columns = rowOfDescendingColumns;
     const Read roomRow = [](const QString& r) { RoomRowReader::firstRow(r); };

@@ -192,4 +192,70 @@ QString userDocument(qsizetype bytes)
         .arg(friends.join(QLatin1Char(',')), guilds.join(QLatin1Char('|')));
 }
 
+namespace {
+
+// The table as every room flood starts from: seat 1 taken, the viewer standing, and
+// `spectators` more watching; sent first so that each run of a family starts from it.
+void seatTable(Frames& frames, int spectators)
+{
+    QJsonArray users{RoomTestKit::seat(20001, 1), RoomTestKit::seat(RoomTestKit::viewerId, 0)};
+    for (int n = 0; n < spectators; ++n)
+        users.append(RoomTestKit::seat(40000 + n, 0));
+    addFrame(frames, message("READY", users));
+}
+
+} // namespace
+
+Frames surrenderSeats(qsizetype bytes)
+{
+    Frames frames;
+    seatTable(frames, 100);
+    addFrame(frames, message("ALLTOUXIANG", repeated(QStringLiteral("1,"), bytes)));
+    return frames;
+}
+
+Frames arrivals(qsizetype bytes)
+{
+    Frames frames;
+    seatTable(frames, 0);
+    for (int n = 0; frames.jsonBytes < bytes; ++n)
+        addFrame(frames, message("USERCOME", RoomTestKit::seat(50000 + n, 0)));
+    return frames;
+}
+
+Frames arrivalsWithLargeField(qsizetype bytes)
+{
+    Frames frames;
+    seatTable(frames, 0);
+    // 8,000 characters of a nickname: 24 KB of JSON, a few hundred bytes on the wire.
+    const QString nick = repeated(QStringLiteral("狼"), 8000);
+    for (int n = 0; frames.jsonBytes < bytes; ++n) {
+        QJsonObject user = RoomTestKit::seat(50000 + n, 0);
+        user.insert("User", QJsonObject{{"NickName", nick}, {"Sex", true}});
+        addFrame(frames, message("USERCOME", user));
+    }
+    return frames;
+}
+
+Frames giftResults(qsizetype bytes)
+{
+    Frames frames;
+    for (int n = 0; frames.jsonBytes < bytes; ++n)
+        addFrame(frames, message("GIFTRESULT", QStringLiteral("%1|%2").arg(n % 3 - 2).arg(n)));
+    return frames;
+}
+
+Frames dawnNotes(qsizetype bytes)
+{
+    const QJsonObject note{{"UserID", 0}, {"Message", QStringLiteral("3号玩家被毒害了！")}};
+    const qsizetype each = QJsonDocument(note).toJson(QJsonDocument::Compact).size() + 1;
+    QJsonArray notes;
+    for (qsizetype i = 0; i < bytes / each; ++i)
+        notes.append(note);
+    const QJsonArray users{RoomTestKit::seat(20001, 1), RoomTestKit::seat(RoomTestKit::viewerId, 0)};
+    Frames frames;
+    addFrame(frames, message("ACTIONEND", QJsonObject{{"Moon", ""}, {"RoomUsers", users}, {"Notes", notes}}));
+    return frames;
+}
+
 } // namespace HostileInputs

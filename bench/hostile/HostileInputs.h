@@ -53,4 +53,16 @@ QString namespacePrefixes(qsizetype bytes);
 // The user document with long friend and guild lists.
 QString userDocument(qsizetype bytes);
 
+// Room floods. The first three start with the table (seat 1 and the viewer standing) sent again,
+// so that each run starts from it: a surrender of "1,1,…" with 100 spectators watching;
+Frames surrenderSeats(qsizetype bytes);
+// one new spectator per frame;
+Frames arrivals(qsizetype bytes);
+// the same with a nickname of 8,000 characters each;
+Frames arrivalsWithLargeField(qsizetype bytes);
+// gift results, each of which tells the player in a box;
+Frames giftResults(qsizetype bytes);
+// one dawn whose notes are all for everybody.
+Frames dawnNotes(qsizetype bytes);
+
 } // namespace HostileInputs

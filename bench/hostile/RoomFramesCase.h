@@ -23,6 +23,9 @@ public:
     bool addMarker() override;
     std::optional<Clock::time_point> markerHandled() const override;
 
+protected:
+    roomphone& room() { return *m_screen.room; }
+
 private:
     Build m_build;
     HostileInputs::Frames m_frames;

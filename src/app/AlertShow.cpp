@@ -1,9 +1,11 @@
 #include "app/AlertShow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 #include "app/MyLabel.h"
 #include "app/Size.h"
@@ -66,6 +68,18 @@ void AlertShow::setMessage(const QString& message)
     m_txt->resize(Size::GetHeight(350), m_txt->height());
     m_txt->setText(message);
     relayout();
+}
+
+void AlertShow::setMessageSoon(const QString& message)
+{
+    m_comingMessage = message;
+    if (m_messageComing)
+        return;
+    m_messageComing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_messageComing = false;
+        setMessage(std::exchange(m_comingMessage, QString()));
+    });
 }
 
 void AlertShow::addButton(const QString& caption, void (AlertShow::*handler)())

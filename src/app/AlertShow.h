@@ -20,6 +20,9 @@ public:
     void setTitle(const QString& title);
     QString message() const { return m_message; }
     void setMessage(const QString& message);
+    // Sets the message once control is back in the event loop: of many set in one go, only the
+    // last is laid out.
+    void setMessageSoon(const QString& message);
 
     // Fills in and opens the box (see Alert::show).
     void shownow(const QString& message, const QString& title, const QString& type, QWidget* parent,
@@ -36,6 +39,8 @@ public:
     void onYes();
     void onNo();
     void onCancel();
+    // Closes the box unanswered, as when its time runs out.
+    void dismiss() { closeBox(); }
 
 signals:
     // The box left the screen, by a tap or by itself.
@@ -54,6 +59,8 @@ private:
 
     QString m_title;
     QString m_message;
+    QString m_comingMessage;
+    bool m_messageComing = false;
     MyLabel* m_txttitle;
     MyLabel* m_txt;
     QWidget* m_btnGroup;

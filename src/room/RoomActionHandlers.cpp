@@ -173,9 +173,10 @@ void RoomActionHandlers::SendSuperGift(int targetUserId, const QJsonObject& gift
 
 void RoomActionHandlers::OnActionBack(const QJsonValue& data)
 {
-    const QStringList fields = Loose::asText(data).split(QLatin1Char('|'));
-    const int action = Loose::asInt(fields.value(0));
-    const int code = Loose::asInt(fields.value(1));
+    // Two fields are read; whatever follows them is never split.
+    const QString fields = Loose::asText(data);
+    const int action = Loose::asInt(fields.section(QLatin1Char('|'), 0, 0));
+    const int code = Loose::asInt(fields.section(QLatin1Char('|'), 1, 1));
     RoomState& s = m_room.state();
     for (const Outcome& outcome : outcomes) {
         if (outcome.code != code)

@@ -26,11 +26,7 @@ void RoomArrivalHandlers::btnQiLi_Click()
 void RoomArrivalHandlers::rebuild(const QJsonArray& users)
 {
     RoomState& state = m_room.state();
-    state.roomusers.clear();
-    for (const QJsonValue& user : users) {
-        if (user.isObject())
-            state.roomusers.append(user.toObject());
-    }
+    state.roomusers.assign(users, state.UserID);
     m_room.RefreshRoomUsers();
     RoomOperations::call(m_room.operations().hidePlayerPanel);
 }
@@ -110,19 +106,23 @@ void RoomArrivalHandlers::OnUserCome(const QJsonValue& user)
     if (!user.isObject())
         return;
     const QJsonObject arriving = user.toObject();
+    RoomState& state = m_room.state();
     const QString id = RoomState::userId(arriving);
-    bool found = false;
-    for (QJsonObject& record : m_room.state().roomusers) {
-        if (RoomState::userId(record) != id)
-            continue;
-        found = true;
+    if (QJsonObject* record = state.roomusers.find(id)) {
         // A player back in a running game takes the seat back from the autopilot.
-        if (RoomState::identity(record) > 0 && RoomState::alive(record))
-            record.insert(QStringLiteral("TuoGuan"), false);
+        if (RoomState::identity(*record) > 0 && RoomState::alive(*record))
+            record->insert(QStringLiteral("TuoGuan"), false);
+        m_room.RefreshRoomUsers();
+        return;
     }
-    if (!found)
-        m_room.state().roomusers.append(arriving);
-    m_room.RefreshRoomUsers();
+    // A full room turns the newcomer away; nothing on the screen changed then.
+    if (!state.roomusers.add(arriving, state.UserID))
+        return;
+    // Someone who came to watch changes no seat: the seats are drawn again only for a player
+    // who sat down, or for the viewer.
+    const int seat = RoomState::position(arriving);
+    if ((seat >= 1 && seat <= RoomUsers::Seats) || id == state.UserID)
+        m_room.RefreshRoomUsers();
 }
 
 void RoomArrivalHandlers::OnUserLeft(const QJsonValue& data)

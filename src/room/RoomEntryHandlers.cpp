@@ -122,11 +122,7 @@ void RoomEntryHandlers::snapshot(const QJsonObject& data)
     else if (room.RoomVersion() == QLatin1String("50"))
         m_room.AddMessage(QStringLiteral("<font color=\"#ff0000\"><b>您当前进入的是欢简版房间，只能允许12个人游戏，13-18号座位处于关闭中，无法入座！</b></font>"));
 
-    state.roomusers.clear();
-    for (const QJsonValue& record : data.value(QStringLiteral("RoomUsers")).toArray()) {
-        if (record.isObject())
-            state.roomusers.append(record.toObject());
-    }
+    state.roomusers.assign(data.value(QStringLiteral("RoomUsers")).toArray(), state.UserID);
     room.setLastMoon(Loose::asText(data.value(QStringLiteral("LastMoon"))));
     room.setStep(Loose::asInt(data.value(QStringLiteral("Step"))));
     room.setStatus(Loose::asInt(data.value(QStringLiteral("Status"))));

@@ -42,9 +42,7 @@ bool RoomNightHandlers::voiceRoom() const
 void RoomNightHandlers::takeSeats(const QJsonArray& users)
 {
     RoomState& state = m_room.state();
-    state.roomusers.clear();
-    for (const QJsonValue& record : users)
-        state.roomusers.append(record.toObject());
+    state.roomusers.assign(users, state.UserID);
     m_room.RefreshRoomUsers();
     UpdateRoomUserAction();
 }

@@ -21,6 +21,7 @@ struct RoomPrompts {
         askYesNoCancel;
 
     // The application's message boxes (Global::alert and Alert::show), over the application
-    // window like every box without a parent.
+    // window like every box without a parent, at most one of each kind on show (AlertSlot): a
+    // later notice joins the one on show, a later question takes its place.
     static RoomPrompts standard();
 };

@@ -177,10 +177,6 @@ void RoomRoleEvents::OnDaoZeiShenFen(const QJsonValue& data)
     if (!data.isArray())
         return;
     RoomState& s = m_room.state();
-    s.roomusers.clear();
-    for (const QJsonValue& record : data.toArray()) {
-        if (record.isObject())
-            s.roomusers.append(record.toObject());
-    }
+    s.roomusers.assign(data.toArray(), s.UserID);
     m_room.RefreshRoomUsers();
 }

@@ -81,15 +81,16 @@ void RoomSeatRefresh::drawSeats()
     const QJsonObject viewer = state.UserInfo.value_or(QJsonObject());
     const QJsonObject room = roomColumns();
     const int step = state.RoomInfo ? state.RoomInfo->Step() : 0;
-    for (int n = 1; n <= 18; ++n) {
+    // Each seat's first record, found in one pass over the room.
+    QJsonObject* seated[RoomUsers::Seats + 1] = {};
+    for (QJsonObject& candidate : state.roomusers) {
+        const int n = RoomState::position(candidate);
+        if (n >= 1 && n <= RoomUsers::Seats && !seated[n])
+            seated[n] = &candidate;
+    }
+    for (int n = 1; n <= RoomUsers::Seats; ++n) {
         RoomUser_ShuPing* tile = GetPlayerChild(n);
-        QJsonObject* record = nullptr;
-        for (QJsonObject& candidate : state.roomusers) {
-            if (RoomState::position(candidate) == n) {
-                record = &candidate;
-                break;
-            }
-        }
+        QJsonObject* record = seated[n];
         if (!record) {
             tile->Hide(step);
             continue;

@@ -95,13 +95,8 @@ void RoomSeatRequests::OnQiangWei(const QJsonValue& data)
     m_room.AddMessage(line);
     // A notice without the seat list keeps the table as it is rather than emptying it.
     const QJsonValue users = grab.value(QStringLiteral("RoomUsers"));
-    if (users.isArray()) {
-        s.roomusers.clear();
-        for (const QJsonValue& record : users.toArray()) {
-            if (record.isObject())
-                s.roomusers.append(record.toObject());
-        }
-    }
+    if (users.isArray())
+        s.roomusers.assign(users.toArray(), s.UserID);
     m_room.RefreshRoomUsers();
     c.btnStart->setVisible(Loose::asBool(s.UserInfo.value_or(QJsonObject()).value(QStringLiteral("IsMaster"))));
 }

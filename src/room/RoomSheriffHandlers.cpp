@@ -88,12 +88,9 @@ void RoomSheriffHandlers::OnJingZhangEnd(const QJsonValue& data)
 void RoomSheriffHandlers::OnJingZhang(const QJsonValue& data)
 {
     RoomState& s = m_room.state();
-    s.roomusers.clear();
-    for (const QJsonValue& value : data.toArray()) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject user = value.toObject();
-        s.roomusers.append(user);
+    s.roomusers.assign(data.toArray(), s.UserID);
+    // Named from the records kept: a list of any length names no more heirs than there are seats.
+    for (const QJsonObject& user : s.roomusers) {
         if (Loose::asBool(user.value(QStringLiteral("JingZhang"))))
             m_room.AddMessage(QStringLiteral("[%1] 号玩家被指定为警长继承人！").arg(RoomState::position(user)));
     }

@@ -98,9 +98,7 @@ void RoomStartHandlers::applyStart(const QJsonValue& data)
 
     if (!data.isArray())
         throw std::runtime_error("开始游戏的数据无法读取");
-    state.roomusers.clear();
-    for (const QJsonValue& record : data.toArray())
-        state.roomusers.append(record.toObject());
+    state.roomusers.assign(data.toArray(), state.UserID);
     if (room && (room->RoomVersion() == QLatin1String("5") || room->RoomVersion() == QLatin1String("8")))
         c.btnMoon->show();
     m_room.RefreshRoomUsers();

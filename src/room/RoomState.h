@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include "room/RoomUsers.h"
+
 class RoomRecord;
 
 // Everything the room screen knows about the table, as plain data: the handlers update it and
@@ -41,7 +43,7 @@ struct RoomState {
     QString UserID;
     QDateTime lastlivetime;
     QDateTime starttime;
-    QList<QJsonObject> roomusers;
+    RoomUsers roomusers;
     QList<QJsonObject> BiaoZhuArray;
     QJsonArray usermessages;
     QString Server;

@@ -1,5 +1,8 @@
 #include "room/RoomSurrenderHandlers.h"
 
+#include <QSet>
+#include <QStringTokenizer>
+
 #include "platform/Clock.h"
 #include "platform/Loose.h"
 #include "platform/Timer.h"
@@ -77,14 +80,18 @@ void RoomSurrenderHandlers::OnAllTouXiang(const QJsonValue& data)
 {
     RoomState& state = m_room.state();
     m_room.AddMessage(RoomLines::red(QStringLiteral("狼人玩家集体投降了！")));
-    const QStringList seats = Loose::asText(data).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // No more seats than there are: a longer list is read no further.
+    QSet<int> seats;
+    qsizetype read = 0;
+    const QString list = Loose::asText(data);
+    for (const QStringView seat : QStringTokenizer(list, u',', Qt::SkipEmptyParts)) {
+        if (++read > RoomUsers::Seats)
+            break;
+        seats.insert(Loose::asInt(seat.toString()));
+    }
     for (QJsonObject& record : state.roomusers) {
-        for (const QString& seat : seats) {
-            if (RoomState::position(record) == Loose::asInt(seat)) {
-                record.insert(QStringLiteral("Alive"), false);
-                break;
-            }
-        }
+        if (seats.contains(RoomState::position(record)))
+            record.insert(QStringLiteral("Alive"), false);
     }
     m_room.RefreshRoomUsers();
     if (!state.UserInfo || !RoomState::alive(*state.UserInfo))

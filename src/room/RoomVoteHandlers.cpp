@@ -120,11 +120,7 @@ void RoomVoteHandlers::OnVoteEnd(const QJsonValue& data)
         }
         if (identity == 6)
             s.RoomInfo->setCunZhangDead(true);
-        s.roomusers.clear();
-        for (const QJsonValue& user : result.value(QStringLiteral("RoomUsers")).toArray()) {
-            if (user.isObject())
-                s.roomusers.append(user.toObject());
-        }
+        s.roomusers.assign(result.value(QStringLiteral("RoomUsers")).toArray(), s.UserID);
         m_room.RefreshRoomUsers();
         announce(out);
         for (const RoomNotes::Note& note : RoomNotes::forViewer(m_room, result.value(QStringLiteral("Notes"))))
@@ -147,8 +143,11 @@ void RoomVoteHandlers::announce(const QJsonObject& out)
     }
     const int identity = RoomState::identity(out);
     m_room.AddMessage(red(QStringLiteral("[%1]号玩家被投票出局!(身份：%2)").arg(position).arg(m_room.GetIdentity(identity))));
-    if (RoomUser_ShuPing* tile = m_room.seats().GetPlayerChild(position))
-        tile->BiaoZhuShenFen(identity);
+    RoomUser_ShuPing* tile = m_room.seats().GetPlayerChild(position);
+    // A mark is kept for a seat there is, one a seat: the server's positions fill no list.
+    if (!tile)
+        return;
+    tile->BiaoZhuShenFen(identity);
     s.BiaoZhuArray.removeIf([position](const QJsonObject& mark) { return Loose::asInt(mark.value(QStringLiteral("pos"))) == position; });
     s.BiaoZhuArray.append(QJsonObject{{QStringLiteral("pos"), position}, {QStringLiteral("shenfen"), identity}});
 }

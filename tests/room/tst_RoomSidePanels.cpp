@@ -191,7 +191,7 @@ private slots:
         picker->groups_changeHandler();
         QCOMPARE(marks.takeFirst(), (QVariantList{0, -1}));
 
-        const QList<QJsonObject> users = t.room->state().roomusers;
+        const QList<QJsonObject> users = t.room->state().roomusers.records();
         t.room->operations().ShowBiaoJi(users.at(2));
         QTest::qWait(0);
         tap(picker->rblieren);

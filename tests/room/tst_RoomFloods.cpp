@@ -1,0 +1,186 @@
+// Floods from a room server over the real frames stay bounded by what the table can use: a
+// surrender list is read no further than there are seats, the room keeps a capped, keyed list of
+// who is in it with every kept text cut to whole characters, results that tell the player in a
+// box show one box of a kind, and a dawn's notes are cut to what the log keeps before any is built.
+#include <QLabel>
+#include <QSignalSpy>
+
+#include "RoomScreenFixture.h"
+#include "app/AlertShow.h"
+#include "app/AlertSlot.h"
+#include "room/RoomLines.h"
+#include "room/RoomPrompts.h"
+#include "skins/SkinButton.h"
+
+using namespace RoomScreenFixture;
+
+namespace {
+
+QJsonArray twelveSeats()
+{
+    QJsonArray users;
+    for (int n = 1; n <= 12; ++n)
+        users.append(named(seat(n == 3 ? viewerId : 20000 + n, n, n == 3 ? 1 : 5), QStringLiteral("玩家%1").arg(n)));
+    return users;
+}
+
+// A frame sent last, whose line the log shows at any step of a game: once it is there, every
+// frame before it was handled.
+QByteArray marker()
+{
+    return FakeRoomServer::frame("HHTOUXIANG", QJsonValue());
+}
+
+bool markerShown(Table& t)
+{
+    return QTest::qWaitFor([&t] { return t.room->publicLog()->lines().value(0) == "混血玩家投降了！"; }, 20000);
+}
+
+QList<AlertShow*> openBoxes(QWidget* window)
+{
+    QList<AlertShow*> open;
+    for (AlertShow* box : window->findChildren<AlertShow*>())
+        if (box->isOpen())
+            open << box;
+    return open;
+}
+
+} // namespace
+
+class tst_RoomFloods : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Seats past the eighteenth entry of a surrender list are not read: seat 7, named after them,
+    // stays alive, while those named within the first eighteen are out.
+    void surrenderListIsReadUpToTheSeats()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        const QString list = "2,9," + QString("1,").repeated(16) + QString("7,").repeated(1000);
+        t.server->sendRaw(FakeRoomServer::frame("ALLTOUXIANG", list) + marker());
+        QVERIFY(markerShown(t));
+        for (const QJsonObject& record : t.room->state().roomusers) {
+            const int n = RoomState::position(record);
+            QCOMPARE(RoomState::alive(record), n != 1 && n != 2 && n != 9);
+        }
+        QVERIFY(shown(t.seat(2)->imgOut));
+        QVERIFY(!shown(t.seat(7)->imgOut));
+    }
+
+    // Past MaxWatching spectators the room turns newcomers away, but a player who sits down is
+    // still taken, and shown; someone already in the room is not added again.
+    void arrivalsAreCappedAndKeyed()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(chatTable())));
+        QByteArray frames;
+        const int watching = int(RoomUsers::MaxWatching) + 10;
+        for (int i = 0; i < watching; ++i)
+            frames += FakeRoomServer::frame("USERCOME", seat(30000 + i, 0));
+        frames += FakeRoomServer::frame("USERCOME", seat(30000, 0));
+        frames += FakeRoomServer::frame("USERCOME", named(seat(29999, 5), "迟到者"));
+        t.server->sendRaw(frames + marker());
+        QVERIFY(markerShown(t));
+        RoomUsers& users = t.room->state().roomusers;
+        QCOMPARE(users.size(), 2 + RoomUsers::MaxWatching + 1);
+        QVERIFY(users.find("30000"));
+        QVERIFY(users.find(QString::number(30000 + RoomUsers::MaxWatching - 1)));
+        QVERIFY(!users.find(QString::number(30000 + RoomUsers::MaxWatching)));
+        QCOMPARE(t.seat(5)->txtnick->text(), QStringLiteral("迟到者"));
+    }
+
+    // A large field in an arrival is cut to whole characters before it is kept, and the record
+    // as a whole keeps no more text than MaxRecordText.
+    void largeFieldsAreCutWhole()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(chatTable())));
+        const QString nick = QStringLiteral("\U0001F43A").repeated(3000); // a wolf's face: two units each
+        QJsonObject arriving = named(seat(29999, 5), nick);
+        arriving.insert("Junk", QString(100000, 'x'));
+        arriving.insert("Deep", QJsonObject{{"a", QJsonObject{{"b", QJsonObject{{"c", QString(1000, 'y')}}}}}});
+        t.server->sendRaw(FakeRoomServer::frame("USERCOME", arriving) + marker());
+        QVERIFY(markerShown(t));
+        const QJsonObject* kept = t.room->state().roomusers.find("29999");
+        QVERIFY(kept);
+        const QString keptNick = RoomState::nickName(*kept);
+        QVERIFY(!keptNick.isEmpty());
+        QVERIFY(keptNick.size() <= RoomUsers::MaxTextLength);
+        QVERIFY(nick.startsWith(keptNick));
+        QVERIFY(!keptNick.back().isHighSurrogate());
+        QVERIFY(kept->value("Junk").toString().size() <= RoomUsers::MaxTextLength);
+        QVERIFY(!kept->value("Deep").toObject().value("a").toObject().contains("b"));
+        const QByteArray json = QJsonDocument(*kept).toJson(QJsonDocument::Compact);
+        QVERIFY2(json.size() < 4 * RoomUsers::MaxRecordText, json.left(200).constData());
+    }
+
+    // Results that each tell the player in a box show one box of a kind, on top, with the newest
+    // results joined in it; the chat sent after them is shown meanwhile.
+    void resultsShowOneBoxOfAKind()
+    {
+        Table t;
+        t.room->setPrompts(RoomPrompts::standard());
+        t.room->show();
+        QVERIFY(t.enter(snapshot(chatTable())));
+        const QStringList texts{"金币不足，礼物赠送失败！", "游戏已经开始啦，无法赠送高级礼物！", "赠送成功！"};
+        QByteArray frames;
+        QStringList told;
+        for (int i = 0; i < 20; ++i) {
+            frames += FakeRoomServer::frame("GIFTRESULT", QStringLiteral("%1|%2").arg(i % 3 - 2).arg(i));
+            told << texts.at(i % 3);
+        }
+        t.server->sendRaw(frames + marker());
+        QVERIFY(markerShown(t));
+        const QList<AlertShow*> boxes = openBoxes(t.room->window());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->title(), QStringLiteral("系统提示"));
+        QTRY_COMPARE(boxes.first()->message(), told.mid(told.size() - AlertSlot::MaxLines).join('\n'));
+        QVERIFY(onTop(*t.room->window(), boxes.first()));
+    }
+
+    // A later question takes the place of the one on show: one box, the last proposer's, and
+    // answering it answers once.
+    void aLaterQuestionReplacesTheOneOnShow()
+    {
+        Table t;
+        t.room->setPrompts(RoomPrompts::standard());
+        t.room->show();
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        QByteArray frames;
+        for (int n = 1; n <= 5; ++n)
+            frames += FakeRoomServer::frame("TOUXIANG", QStringLiteral("[%1]号玩家").arg(n));
+        t.server->sendRaw(frames + marker());
+        QVERIFY(markerShown(t));
+        const QList<AlertShow*> boxes = openBoxes(t.room->window());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->message(), QStringLiteral("[5]号玩家 建议大家投降，请问您是否同意投降？"));
+        QVERIFY(onTop(*t.room->window(), boxes.first()->alertOk()));
+        boxes.first()->alertOk()->click();
+        QCOMPARE(t.sentSoFar().count("ACCEPTTOUXIANG"), 1);
+    }
+
+    // A dawn with more notes than the log keeps builds only the newest ones, in their order.
+    void dawnNotesAreCutToTheLog()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 1, 0)));
+        const int count = int(RoomLog::MaxLines) + 100;
+        QJsonArray notes;
+        for (int i = 0; i < count; ++i)
+            notes.append(QJsonObject{{"UserID", i % 2 ? 0 : viewerId}, {"Message", QStringLiteral("结果%1").arg(i)}});
+        RoomLog* log = t.room->publicLog();
+        QSignalSpy added(log, &RoomLog::lineAdded);
+        t.server->sendRaw(FakeRoomServer::frame(
+            "ACTIONEND", QJsonObject{{"Moon", ""}, {"RoomUsers", twelveSeats()}, {"Notes", notes}}));
+        const QString newest = RoomLines::red(QStringLiteral("结果%1").arg(count - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(log->lines().value(0), newest, 20000);
+        QCOMPARE(log->lines().size(), RoomLog::MaxLines);
+        QCOMPARE(log->lines().last(), RoomLines::red(QStringLiteral("结果%1").arg(count - RoomLog::MaxLines)));
+        QCOMPARE(added.size(), 1 + RoomLog::MaxLines); // the dawn's own line, then the notes kept
+        QCOMPARE(t.room->teamLog()->lines().value(0), RoomLines::yellow(QStringLiteral("结果%1").arg(count - 2)));
+    }
+};
+
+QTEST_MAIN(tst_RoomFloods)
+#include "tst_RoomFloods.moc"
