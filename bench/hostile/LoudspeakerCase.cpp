@@ -4,6 +4,8 @@
 
 #include "AppTestKit.h"
 #include "RtmpOpening.h"
+#include "app/Alert.h"
+#include "app/AlertShow.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
 #include "channels/DaLaBa.h"
@@ -11,6 +13,7 @@
 #include "channels/MessageTicker.h"
 #include "platform/Amf0Reader.h"
 #include "platform/NetConnection.h"
+#include "platform/RtmpChunkReader.h"
 #include "platform/SharedObject.h"
 
 LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
@@ -38,6 +41,14 @@ LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     DaLaBaServerClass* channel = GlobalObject::dlbserver();
     DaLaBaServerClass::Hooks hooks;
     hooks.alert = [](const QString&) {};
+    if (shown == Shown::Invitations) {
+        // As the program asks: a yes/no box over the window.
+        Alert::setHost(&m_window);
+        hooks.ask = [](const QString& message, const QString& title, std::function<void(bool)> answer) -> QObject* {
+            return Alert::show(message, title, Alert::alertYesOrNo, nullptr,
+                        [answer](const AlertEvent& event) { answer(event.type == Alert::YES); }, true);
+        };
+    }
     channel->setHooks(hooks);
     // Connecting gives the connection the channel's calls, and the ordered close drops its socket
     // without a retry; the connection then runs over a link of the bench's, and the service's
@@ -80,11 +91,20 @@ void LoudspeakerCase::reset()
     m_clock.advance(MessageTicker::MoveMs + MessageTicker::FrameMs);
     if (m_page)
         m_page->Clear();
+    qDeleteAll(m_window.findChildren<AlertShow*>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
 bool LoudspeakerCase::bare()
 {
-    return Amf0Reader::decodeAll(m_call.amf).has_value();
+    // The chunk stream reassembled and each command's values read, as the connection does.
+    RtmpChunkReader reader;
+    reader.feed(m_call.wire);
+    bool read = true;
+    while (const auto message = reader.next()) {
+        const QByteArrayView body = QByteArrayView(message->payload).sliced(message->typeId == RtmpMessage::CommandAmf3);
+        read = Amf0Reader::decodeAll(body).has_value() && read;
+    }
+    return read && !reader.failed();
 }

@@ -13,11 +13,11 @@ class NetConnection;
 
 // Calls of the loudspeaker service through the loudspeaker channel's own RTMP connection
 // (`NetConnection::receive`, as the socket's bytes are taken) and the channel into what shows its
-// lines: the message ticker over the screen, halfway across, or the loudspeaker page; the window
-// is then painted.
+// lines: the message ticker over the screen, halfway across, or the loudspeaker page, or the
+// boxes that ask about invitations; the window is then painted.
 class LoudspeakerCase : public HostileCase {
 public:
-    enum class Shown { Ticker, Page };
+    enum class Shown { Ticker, Page, Invitations };
     using Build = std::function<HostileInputs::Call(qsizetype bytes)>;
     LoudspeakerCase(Shown shown, Build build);
     ~LoudspeakerCase() override;
