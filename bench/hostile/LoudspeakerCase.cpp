@@ -79,6 +79,9 @@ qsizetype LoudspeakerCase::build(qsizetype bytes)
 void LoudspeakerCase::feed()
 {
     m_connection->receive(m_call.wire);
+    // The connection hands the calls out in slices, a turn of the event loop apart.
+    while (m_connection->slicePending())
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     if (m_shown == Shown::Ticker)
         m_clock.advance(MessageTicker::MoveMs / 2);

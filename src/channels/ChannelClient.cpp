@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "platform/Clock.h"
 #include "platform/NetConnection.h"
+#include "platform/ShownText.h"
 
 ChannelClient::ChannelClient(const QString& path, const Texts& texts, QObject* parent)
     : QObject(parent)
@@ -45,9 +46,15 @@ QString ChannelClient::rejectionReason(const AmfValue& info)
 
 QString ChannelClient::listLine(const QString& line, qsizetype& left)
 {
-    const QString kept = line.left(left);
-    left -= kept.size();
-    return kept;
+    const QStringView kept = ShownText::leftWhole(line, left);
+    left = kept.size() < line.size() ? 0 : left - kept.size();
+    return kept.toString();
+}
+
+std::span<const AmfValue> ChannelClient::listedEntries(const AmfValue& list)
+{
+    const std::span<const AmfValue> entries(list.items());
+    return entries.last(std::min<size_t>(entries.size(), MaxListLines));
 }
 
 void ChannelClient::setServiceCalls(const QStringList& names, Dispatch dispatch)
