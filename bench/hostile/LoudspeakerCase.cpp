@@ -31,7 +31,7 @@ LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     GlobalObject::setDaLaBaServer(QStringLiteral("127.0.0.1:1"));
     m_window.resize(640, 960);
     if (shown == Shown::Ticker) {
-        new MessageTicker(&m_window);
+        m_ticker = new MessageTicker(&m_window);
     } else {
         m_page = new DaLaBa(&m_window);
         m_page->setGeometry(0, 0, 640, 960);
@@ -82,6 +82,9 @@ void LoudspeakerCase::feed()
     // The connection hands the calls out in slices, a turn of the event loop apart.
     while (m_connection->slicePending())
         QCoreApplication::processEvents();
+    // Lines that wait for the ticker's next start.
+    while (m_ticker && m_ticker->waiting() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     if (m_shown == Shown::Ticker)
         m_clock.advance(MessageTicker::MoveMs / 2);

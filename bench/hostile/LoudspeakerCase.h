@@ -9,6 +9,7 @@
 #include "platform/ManualClock.h"
 
 class DaLaBa;
+class MessageTicker;
 class NetConnection;
 
 // Calls of the loudspeaker service through the loudspeaker channel's own RTMP connection
@@ -34,5 +35,6 @@ private:
     ManualClock m_clock;
     QWidget m_window;
     DaLaBa* m_page = nullptr;
+    MessageTicker* m_ticker = nullptr;
     NetConnection* m_connection = nullptr;
 };

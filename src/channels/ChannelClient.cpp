@@ -16,8 +16,13 @@ ChannelClient::ChannelClient(const QString& path, const Texts& texts, QObject* p
     connect(m_connection, &NetConnection::netStatus, this, &ChannelClient::OnConnect);
 }
 
-void ChannelClient::alert(const QString& message) const
+void ChannelClient::alert(const QString& message)
 {
+    const qint64 now = Clock::elapsedMs();
+    if (message == m_lastAlert && now - m_lastAlertAt < AlertShownMs)
+        return;
+    m_lastAlert = message;
+    m_lastAlertAt = now;
     if (m_alert)
         m_alert(message);
     else
@@ -97,7 +102,7 @@ QString ChannelClient::GetResult() const
     return QString::fromUtf8(m_texts.notYet);
 }
 
-bool ChannelClient::upOrAlert() const
+bool ChannelClient::upOrAlert()
 {
     if (Connected())
         return true;

@@ -44,7 +44,10 @@ public:
     NetConnection* netConnection() const { return m_connection; }
     // Where alerts go; a plain message box unless a test or the shell says otherwise.
     void setAlert(std::function<void(const QString&)> alert) { m_alert = std::move(alert); }
-    void alert(const QString& message) const;
+    // A box closes by itself after this long: the same alert within it is not opened again, so
+    // a service that repeats a call that alerts stacks no boxes.
+    static constexpr qint64 AlertShownMs = 5000;
+    void alert(const QString& message);
     // Whether an attempt is under way (cleared only by a status of the connection).
     bool connecting() const { return m_iscon; }
 
@@ -64,7 +67,7 @@ protected:
     // Closes by order: the mark is set first, so the "Closed" that follows knows it.
     void closeByOrder();
     // Sending while down alerts "由于" + the state's sentence + the tail; true when up.
-    bool upOrAlert() const;
+    bool upOrAlert();
     // `line` cut to the `left` characters a list call may still build, which it spends; the cut
     // keeps whole characters, and a line that is cut spends what is left.
     static QString listLine(const QString& line, qsizetype& left);
@@ -86,4 +89,6 @@ private:
     QStringList m_calls;
     Dispatch m_dispatch;
     std::function<void(const QString&)> m_alert;
+    QString m_lastAlert;
+    qint64 m_lastAlertAt = 0;
 };

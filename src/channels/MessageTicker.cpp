@@ -38,7 +38,7 @@ MessageTicker::MessageTicker(QWidget* host, bool subscribe)
     dlbpos = dlbposemin;
     connect(m_frame, &Timer::timer, this, &MessageTicker::step);
     m_start->setSingleShot(true);
-    m_start->setInterval(0);
+    m_start->setInterval(WaitMs);
     connect(m_start, &QTimer::timeout, this, &MessageTicker::startWaiting);
     if (DaLaBaServerClass* channel = GlobalObject::dlbserver()) {
         if (subscribe) {
@@ -97,7 +97,8 @@ void MessageTicker::showLine(Text text)
     m_waiting.push_back(std::move(text));
     if (m_waiting.size() > MaxMoving)
         m_waiting.pop_front();  // it would be pushed off before it was ever shown
-    m_start->start();
+    if (!m_start->isActive())
+        m_start->start();
 }
 
 void MessageTicker::startWaiting()

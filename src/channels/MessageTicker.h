@@ -19,8 +19,8 @@ class Timer;
 //
 // At most MaxMoving lines move at once, each on a label of its own; a new one pushes the oldest
 // off and takes its label over, so the ticker never holds more labels than it shows. Lines that
-// arrive while all of them move wait as plain text until the event loop turns, and only the
-// newest MaxMoving of those wait: a flood of thousands in one read lays out only what is shown.
+// arrive while all of them move wait as plain text for at most WaitMs, and only the newest
+// MaxMoving of those wait: a flood of thousands lays out only what is shown.
 class MessageTicker : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +30,9 @@ public:
     // Far more lines than the slots show apart in the 10 s one moves: a flood of lines pushes
     // the oldest off instead of piling up labels without end.
     static constexpr int MaxMoving = 64;
+    // How long lines that arrived while every label moves wait, at most, before they move: a
+    // burst that comes in many reads lays out only the newest lines of each wait.
+    static constexpr int WaitMs = 100;
 
     // `subscribe`: listen to the channel's loudspeaker lines and private messages (the host
     // decides from the settings at its creation); friend-online notices always arrive.
@@ -77,6 +80,6 @@ private:
     std::deque<Text> m_waiting;  // oldest first, at most MaxMoving
     // One frame timer moves every line.
     Timer* m_frame;
-    // A zero timer: the waiting lines move once input and painting had their turn.
+    // Real time, like the reads it gathers lines from: the waiting lines move when it fires.
     QTimer* m_start;
 };

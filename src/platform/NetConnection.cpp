@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include "platform/Amf0Reader.h"
 #include "platform/Amf0Writer.h"
-#include "platform/Clock.h"
 #include "platform/Loose.h"
 #include "platform/NetStream.h"
 #include "platform/RtmpChunkReader.h"
@@ -249,10 +249,12 @@ void NetConnection::readSlice()
     m_dispatching = true;
     const QPointer<NetConnection> alive(this);
     const quint64 generation = m_generation;
-    const qint64 start = Clock::elapsedUs();
+    // Real time, whatever clock the program's timers run on: it is the window that waits.
+    QElapsedTimer slice;
+    slice.start();
     int handed = 0;
     while (m_state != State::Idle && generation == m_generation) {
-        if (handed >= MessagesPerSlice || (handed > 0 && Clock::elapsedUs() - start >= SliceUs)) {
+        if (handed >= MessagesPerSlice || (handed > 0 && slice.nsecsElapsed() / 1000 >= SliceUs)) {
             m_slice->start();
             break;
         }
