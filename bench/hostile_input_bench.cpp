@@ -33,6 +33,7 @@
 
 #include "app/GlobalObject.h"
 #include "app/RoomColumns.h"
+#include "hostile/ChannelInputs.h"
 #include "hostile/FamilyBench.h"
 #include "hostile/HostileInputs.h"
 #include "hostile/LobbyCase.h"
@@ -75,6 +76,16 @@ std::vector<Family> families()
     all.push_back(family<ReplyCase>("xml.attributes", ReplyCase::Build(elementOfAttributes), xml));
     all.push_back(family<ReplyCase>("xml.namespaces", ReplyCase::Build(namespacePrefixes), xml));
     all.push_back(family<LoudspeakerCase>("amf.fenglist", Shown::Page, LoudspeakerCase::Build(fengList)));
+    all.push_back(family<LoudspeakerCase>("loudspeaker.aggregate", Shown::Ticker,
+                                          LoudspeakerCase::Build(ChannelInputs::postingAggregate)));
+    all.push_back(family<LoudspeakerCase>("loudspeaker.burst", Shown::Ticker,
+                                          LoudspeakerCase::Build(ChannelInputs::postingBurst)));
+    all.push_back(family<LoudspeakerCase>("page.burst", Shown::Page, LoudspeakerCase::Build(ChannelInputs::postingBurst)));
+    all.push_back(family<LoudspeakerCase>("page.fenglist-lines", Shown::Page,
+                                          LoudspeakerCase::Build(ChannelInputs::fengListLines)));
+    all.push_back(family<LoudspeakerCase>("page.long-lines", Shown::Page, LoudspeakerCase::Build(ChannelInputs::longPostings)));
+    all.push_back(family<LoudspeakerCase>("invitations.oyaoqing", Shown::Invitations,
+                                          LoudspeakerCase::Build(ChannelInputs::invitations)));
     all.push_back(family<ReplyCase>("user.lists", ReplyCase::Build(userDocument),
                                     Read([](const QString& r) { GlobalObject::UpdateUserInfo(r); })));
     return all;

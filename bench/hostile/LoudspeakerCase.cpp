@@ -4,6 +4,8 @@
 
 #include "AppTestKit.h"
 #include "RtmpOpening.h"
+#include "app/Alert.h"
+#include "app/AlertShow.h"
 #include "app/GlobalObject.h"
 #include "app/MessageEvent.h"
 #include "app/User.h"
@@ -12,6 +14,7 @@
 #include "channels/MessageTicker.h"
 #include "platform/Amf0Reader.h"
 #include "platform/NetConnection.h"
+#include "platform/RtmpChunkReader.h"
 #include "platform/SharedObject.h"
 
 namespace {
@@ -38,7 +41,7 @@ LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     GlobalObject::setDaLaBaServer(QStringLiteral("127.0.0.1:1"));
     m_window.resize(640, 960);
     if (shown == Shown::Ticker) {
-        new MessageTicker(&m_window);
+        m_ticker = new MessageTicker(&m_window);
     } else {
         m_page = new DaLaBa(&m_window);
         m_page->setGeometry(0, 0, 640, 960);
@@ -48,6 +51,14 @@ LoudspeakerCase::LoudspeakerCase(Shown shown, Build build)
     DaLaBaServerClass* channel = GlobalObject::dlbserver();
     DaLaBaServerClass::Hooks hooks;
     hooks.alert = [](const QString&) {};
+    if (shown == Shown::Invitations) {
+        // As the program asks: a yes/no box over the window.
+        Alert::setHost(&m_window);
+        hooks.ask = [](const QString& message, const QString& title, std::function<void(bool)> answer) -> QObject* {
+            return Alert::show(message, title, Alert::alertYesOrNo, nullptr,
+                        [answer](const AlertEvent& event) { answer(event.type == Alert::YES); }, true);
+        };
+    }
     channel->setHooks(hooks);
     open();
     // Connected after the ticker's or the page's own, so this runs once they have.
@@ -78,6 +89,12 @@ qsizetype LoudspeakerCase::build(qsizetype bytes)
 void LoudspeakerCase::feed()
 {
     m_connection->receive(m_call.wire);
+    // The connection hands the calls out in slices, a turn of the event loop apart.
+    while (m_connection->slicePending())
+        QCoreApplication::processEvents();
+    // Lines that wait for the ticker's next start.
+    while (m_ticker && m_ticker->waiting() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     if (m_shown == Shown::Ticker)
         m_clock.advance(MessageTicker::MoveMs / 2);
@@ -110,13 +127,22 @@ void LoudspeakerCase::reset()
     m_clock.advance(MessageTicker::MoveMs + MessageTicker::FrameMs);
     if (m_page)
         m_page->Clear();
+    qDeleteAll(m_window.findChildren<AlertShow*>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
 bool LoudspeakerCase::bare()
 {
-    return Amf0Reader::decodeAll(m_call.amf).has_value();
+    // The chunk stream reassembled and each command's values read, as the connection does.
+    RtmpChunkReader reader;
+    reader.feed(m_call.wire);
+    bool read = true;
+    while (const auto message = reader.next()) {
+        const QByteArrayView body = QByteArrayView(message->payload).sliced(message->typeId == RtmpMessage::CommandAmf3);
+        read = Amf0Reader::decodeAll(body).has_value() && read;
+    }
+    return read && !reader.failed();
 }
 
 bool LoudspeakerCase::addMarker()

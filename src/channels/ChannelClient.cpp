@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "platform/Clock.h"
 #include "platform/NetConnection.h"
+#include "platform/ShownText.h"
 
 ChannelClient::ChannelClient(const QString& path, const Texts& texts, QObject* parent)
     : QObject(parent)
@@ -15,8 +16,13 @@ ChannelClient::ChannelClient(const QString& path, const Texts& texts, QObject* p
     connect(m_connection, &NetConnection::netStatus, this, &ChannelClient::OnConnect);
 }
 
-void ChannelClient::alert(const QString& message) const
+void ChannelClient::alert(const QString& message)
 {
+    const qint64 now = Clock::elapsedMs();
+    if (message == m_lastAlert && now - m_lastAlertAt < AlertShownMs)
+        return;
+    m_lastAlert = message;
+    m_lastAlertAt = now;
     if (m_alert)
         m_alert(message);
     else
@@ -45,9 +51,15 @@ QString ChannelClient::rejectionReason(const AmfValue& info)
 
 QString ChannelClient::listLine(const QString& line, qsizetype& left)
 {
-    const QString kept = line.left(left);
-    left -= kept.size();
-    return kept;
+    const QStringView kept = ShownText::leftWhole(line, left);
+    left = kept.size() < line.size() ? 0 : left - kept.size();
+    return kept.toString();
+}
+
+std::span<const AmfValue> ChannelClient::listedEntries(const AmfValue& list)
+{
+    const std::span<const AmfValue> entries(list.items());
+    return entries.last(std::min<size_t>(entries.size(), MaxListLines));
 }
 
 void ChannelClient::setServiceCalls(const QStringList& names, Dispatch dispatch)
@@ -90,7 +102,7 @@ QString ChannelClient::GetResult() const
     return QString::fromUtf8(m_texts.notYet);
 }
 
-bool ChannelClient::upOrAlert() const
+bool ChannelClient::upOrAlert()
 {
     if (Connected())
         return true;

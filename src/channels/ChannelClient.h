@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include <QObject>
 #include <QString>
@@ -29,6 +30,9 @@ public:
     // The most text the lines of one list call (the administrators' ban lists) come to: a real
     // list is a few thousand short entries, far below it.
     static constexpr qsizetype MaxListText = 1024 * 1024;
+    // The most lines one list call puts on a page: what a channel page keeps. An earlier entry
+    // would be pushed off the page by the later ones before anyone saw it, so it is not built.
+    static constexpr qsizetype MaxListLines = 1000;
 
     ChannelClient(const QString& path, const Texts& texts, QObject* parent);
 
@@ -40,7 +44,10 @@ public:
     NetConnection* netConnection() const { return m_connection; }
     // Where alerts go; a plain message box unless a test or the shell says otherwise.
     void setAlert(std::function<void(const QString&)> alert) { m_alert = std::move(alert); }
-    void alert(const QString& message) const;
+    // A box closes by itself after this long: the same alert within it is not opened again, so
+    // a service that repeats a call that alerts stacks no boxes.
+    static constexpr qint64 AlertShownMs = 5000;
+    void alert(const QString& message);
     // Whether an attempt is under way (cleared only by a status of the connection).
     bool connecting() const { return m_iscon; }
 
@@ -60,9 +67,12 @@ protected:
     // Closes by order: the mark is set first, so the "Closed" that follows knows it.
     void closeByOrder();
     // Sending while down alerts "由于" + the state's sentence + the tail; true when up.
-    bool upOrAlert() const;
-    // `line` cut to the `left` characters a list call may still build, which it spends.
+    bool upOrAlert();
+    // `line` cut to the `left` characters a list call may still build, which it spends; the cut
+    // keeps whole characters, and a line that is cut spends what is left.
     static QString listLine(const QString& line, qsizetype& left);
+    // The entries of a list call that become lines: the last MaxListLines of them.
+    static std::span<const AmfValue> listedEntries(const AmfValue& list);
     // One status after the common handling: `code` is the status word it set.
     virtual void statusChanged(const QString& word, const AmfValue& info) = 0;
 
@@ -79,4 +89,6 @@ private:
     QStringList m_calls;
     Dispatch m_dispatch;
     std::function<void(const QString&)> m_alert;
+    QString m_lastAlert;
+    qint64 m_lastAlertAt = 0;
 };

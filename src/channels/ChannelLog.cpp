@@ -30,9 +30,14 @@ ChannelLog::ChannelLog(QWidget* parent)
 
 void ChannelLog::addLine(const QString& html, const QString& tag)
 {
+    // One edit of the document: its layout hears of the change once, and no cursor lays out the
+    // paragraph it stops in (the oldest line, about to leave, or one nobody scrolled to).
+    QTextCursor edit(m_document);
+    edit.beginEditBlock();
     putOnTop({ServerMarkup::filter(html), tag});
     while (m_lines.size() > MaxLines || (m_characters > MaxCharacters && m_lines.size() > 1))
         dropOldest();
+    edit.endEditBlock();
     verticalScrollBar()->setValue(0);
 }
 
@@ -49,8 +54,11 @@ void ChannelLog::removeTagged(const QString& tag)
     kept.removeIf([&tag](const Line& line) { return line.tag == tag; });
     m_characters = 0;
     clear();
+    QTextCursor edit(m_document);
+    edit.beginEditBlock();
     for (auto line = kept.crbegin(); line != kept.crend(); ++line)
         putOnTop(*line);
+    edit.endEditBlock();
     verticalScrollBar()->setValue(0);
 }
 

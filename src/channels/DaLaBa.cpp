@@ -20,6 +20,8 @@ const QString BanListTag = QStringLiteral("banlist");
 // A refresh shows every line the client keeps, even when each is as long as a line can be.
 static_assert(ChannelLog::MaxLines >= DaLaBaServerClass::MaxLines);
 static_assert(ChannelLog::MaxCharacters >= DaLaBaServerClass::MaxLines * (ShownText::MaxUnits + 2));
+// Every line a ban list builds stays on the page.
+static_assert(ChannelLog::MaxLines >= ChannelClient::MaxListLines);
 
 DaLaBa::DaLaBa(QWidget* parent)
     : SubPanel(QStringLiteral("大喇叭"), parent)

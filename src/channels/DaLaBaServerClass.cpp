@@ -284,7 +284,7 @@ void DaLaBaServerClass::onFengList(const AmfValue& list)
         return;
     // Entries may all refer to one long text: the list stops where its lines reach the cap.
     qsizetype left = MaxListText;
-    for (const AmfValue& entry : list.items()) {
+    for (const AmfValue& entry : listedEntries(list)) {
         if (left == 0)
             break;
         addLine(SystemUser,

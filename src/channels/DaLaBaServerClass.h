@@ -31,8 +31,10 @@ public:
         std::function<void(const QString& message)> alert;
         // A box with an empty title that closes by itself (the invitation while down).
         std::function<void(const QString& message)> notice;
-        // A yes/no box that closes by itself: `answer` runs only when the user taps.
-        std::function<void(const QString& message, const QString& title, std::function<void(bool yes)> answer)> ask;
+        // A yes/no box that closes by itself: `answer` runs only when the user taps. Returns the
+        // box, which is destroyed once it closes, or null when there is nothing to watch.
+        std::function<QObject*(const QString& message, const QString& title, std::function<void(bool yes)> answer)>
+            ask;
         // The columns of the room the user sits in (GlobalObject.CurrentRoom).
         std::function<std::optional<QJsonObject>()> currentRoom;
         // Enters a room record directly, without the lobby's entry checks.

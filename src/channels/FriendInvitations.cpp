@@ -1,5 +1,7 @@
 #include "channels/FriendInvitations.h"
 
+#include <algorithm>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -14,6 +16,7 @@
 #include "platform/Loose.h"
 #include "platform/NetConnection.h"
 #include "platform/SharedObject.h"
+#include "platform/ShownText.h"
 
 FriendInvitations::FriendInvitations(DaLaBaServerClass* channel)
     : QObject(channel)
@@ -51,17 +54,45 @@ void FriendInvitations::received(const QString& inviterNick, const QString& room
     // no question is asked about it.
     if (!InvitationRoom::take(roomXml))
         return;
-    const QString roomName = InvitationRoom::roomName(roomXml);
+    const QString inviter = ShownText::leftWhole(inviterNick, MaxNick).toString();
+    if (m_box && inviter == m_askedInviter)
+        return;  // the sender's invitation is on show
+    Invitation invitation{inviter, roomXml, InvitationRoom::roomName(roomXml)};
+    const auto same = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                   [&inviter](const Invitation& waiting) { return waiting.inviter == inviter; });
+    if (same != m_waiting.end()) {
+        *same = std::move(invitation);
+    } else {
+        m_waiting.push_back(std::move(invitation));
+        if (m_waiting.size() > MaxWaiting)
+            m_waiting.pop_front();
+    }
+    askNext();
+}
+
+void FriendInvitations::askNext()
+{
     const DaLaBaServerClass::Hooks& hooks = m_channel->hooks();
-    if (!hooks.ask)
+    if (m_box || m_waiting.empty() || !hooks.ask)
         return;
+    const Invitation invitation = std::move(m_waiting.front());
+    m_waiting.pop_front();
     QPointer<FriendInvitations> self(this);
-    hooks.ask(QStringLiteral("[") + inviterNick + QStringLiteral("]邀请你加入房间[") + roomName
-                  + QStringLiteral("]，是否接受邀请?"),
-              QStringLiteral("接受邀请"), [self, roomXml](bool yes) {
-                  if (self && yes)
-                      self->accept(roomXml);
-              });
+    QObject* box = hooks.ask(QStringLiteral("[") + invitation.inviter + QStringLiteral("]邀请你加入房间[")
+                                 + invitation.roomName + QStringLiteral("]，是否接受邀请?"),
+                             QStringLiteral("接受邀请"), [self, roomXml = invitation.roomXml](bool yes) {
+                                 if (self && yes)
+                                     self->accept(roomXml);
+                             });
+    if (!self || !box)
+        return;  // nothing to watch: the next one may be asked at once
+    m_box = box;
+    m_askedInviter = invitation.inviter;
+    connect(box, &QObject::destroyed, this, [this] {
+        m_box = nullptr;
+        m_askedInviter.clear();
+        askNext();
+    });
 }
 
 // The inviter's XML also names the servers that would receive this user's key: only the room

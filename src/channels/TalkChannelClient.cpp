@@ -95,7 +95,7 @@ void TalkChannelClient::OnFengListResult(const AmfValue& list)
         return;
     // Entries may all refer to one long text: the list stops where its lines reach the cap.
     qsizetype left = MaxListText;
-    for (const AmfValue& entry : list.items()) {
+    for (const AmfValue& entry : listedEntries(list)) {
         if (left == 0)
             break;
         addOwnLine(QStringLiteral("封号："), listLine(entry.toString(), left));

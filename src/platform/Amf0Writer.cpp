@@ -13,7 +13,14 @@ QByteArray Amf0Writer::encode(const AmfValue& value, bool amf3Values)
 
 void Amf0Writer::writeName(const QString& name)
 {
-    QByteArray utf8 = name.toUtf8().left(0xFFFF);
+    QByteArray utf8 = name.toUtf8();
+    if (utf8.size() > 0xFFFF) {
+        // Cut where a character ends: the rest never starts with a continuation byte.
+        qsizetype end = 0xFFFF;
+        while (end > 0 && (quint8(utf8.at(end)) & 0xC0) == 0x80)
+            --end;
+        utf8.truncate(end);
+    }
     ByteWriter::u16(m_out, quint16(utf8.size()));
     m_out.append(utf8);
 }

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "platform/Amf0Reader.h"
 #include "platform/Amf0Writer.h"
@@ -34,8 +36,12 @@ NetConnection::NetConnection(QObject* parent)
     : QObject(parent)
     , m_timeout(new Timer(DefaultTimeoutMs, 1, this))
     , m_control(std::make_unique<RtmpControl>([this](const RtmpMessage& message) { sendMessage(message); }))
+    , m_slice(new QTimer(this))
 {
     QObject::connect(m_timeout, &Timer::timer, this, &NetConnection::onTimeout);
+    m_slice->setSingleShot(true);
+    m_slice->setInterval(0);
+    QObject::connect(m_slice, &QTimer::timeout, this, &NetConnection::readSlice);
 }
 
 NetConnection::~NetConnection()
@@ -51,6 +57,7 @@ void NetConnection::begin(const QString& url, const AmfList& arguments)
     if (m_state != State::Idle)
         finish(QStringLiteral("NetConnection.Connect.Closed"));
 
+    ++m_generation;
     m_url = url;
     m_parsed = QUrl(url);
     m_connectArgs = arguments;
@@ -78,6 +85,9 @@ void NetConnection::connect(const QString& url, const AmfList& arguments)
         return;
     }
     m_socket = new QTcpSocket(this);
+    // The socket takes from the system only what a few slices need: unbounded, it would gather a
+    // whole burst at once, however fast the peer sends.
+    m_socket->setReadBufferSize(ReadChunk);
     m_link = [socket = m_socket](const QByteArray& bytes) { socket->write(bytes); };
     QObject::connect(m_socket, &QTcpSocket::connected, this, &NetConnection::onConnected);
     QObject::connect(m_socket, &QTcpSocket::readyRead, this, &NetConnection::onReadyRead);
@@ -103,6 +113,10 @@ void NetConnection::close()
 
 void NetConnection::dropSocket()
 {
+    ++m_generation;
+    m_closePending = false;
+    // A slice of a stream that ended belongs to nobody.
+    m_slice->stop();
     m_timeout->stop();
     m_link = nullptr;
     if (m_socket) {
@@ -137,6 +151,29 @@ void NetConnection::onTimeout()
 
 void NetConnection::onSocketGone()
 {
+    if (m_closePending)
+        return;  // both the close and its error come
+    if (m_state == State::Connected && m_socket) {
+        // The messages that arrived before the close are handed out first, then it is reported.
+        QTcpSocket* socket = m_socket;
+        take(socket->readAll());
+        if (m_state != State::Connected)
+            return;
+        m_socket = nullptr;
+        m_link = nullptr;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        m_closePending = true;
+        if (!m_dispatching)
+            m_slice->start();
+        return;
+    }
+    endNow();
+}
+
+void NetConnection::endNow()
+{
     if (m_state == State::Connected)
         finish(QStringLiteral("NetConnection.Connect.Closed"));
     else
@@ -151,13 +188,29 @@ void NetConnection::onConnected()
 
 void NetConnection::onReadyRead()
 {
-    if (m_socket)
-        receive(m_socket->readAll());
+    // The slices take the bytes from the socket as they need them; a slice already waiting (or
+    // running, when a handler turned the event loop) takes these after the ones before them.
+    if (m_socket && !m_slice->isActive())
+        readSlice();
 }
 
 void NetConnection::receive(const QByteArray& bytes)
 {
     if (!m_link)
+        return;
+    take(bytes);
+    if (!m_slice->isActive())
+        readSlice();
+}
+
+bool NetConnection::slicePending() const
+{
+    return m_slice->isActive();
+}
+
+void NetConnection::take(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
         return;
     m_control->received(bytes.size());
     if (m_state == State::Handshaking) {
@@ -167,7 +220,7 @@ void NetConnection::receive(const QByteArray& bytes)
     if (m_state == State::Idle)
         return;
     m_control->acknowledge();
-    readChunks(bytes);
+    m_reader->feed(bytes);
 }
 
 void NetConnection::readHandshake(const QByteArray& bytes)
@@ -186,20 +239,46 @@ void NetConnection::readHandshake(const QByteArray& bytes)
     m_state = State::Negotiating;
     sendConnect();
     if (!rest.isEmpty())
-        readChunks(rest);
+        m_reader->feed(rest);
 }
 
-void NetConnection::readChunks(const QByteArray& bytes)
+void NetConnection::readSlice()
 {
-    m_reader->feed(bytes);
-    while (m_state != State::Idle) {
-        const auto message = m_reader->next();
-        if (!message)
+    if (m_dispatching)
+        return;
+    m_dispatching = true;
+    const QPointer<NetConnection> alive(this);
+    const quint64 generation = m_generation;
+    // Real time, whatever clock the program's timers run on: it is the window that waits.
+    QElapsedTimer slice;
+    slice.start();
+    int handed = 0;
+    while (m_state != State::Idle && generation == m_generation) {
+        if (handed >= MessagesPerSlice || (handed > 0 && slice.nsecsElapsed() / 1000 >= SliceUs)) {
+            m_slice->start();
             break;
+        }
+        const auto message = m_reader->next();
+        if (!message) {
+            if (m_reader->failed()) {
+                endNow();  // a malformed chunk ends the connection like a drop
+                break;
+            }
+            // A bounded read, straight into the reader: it never holds much more than a slice needs.
+            if (m_socket && m_socket->bytesAvailable() > 0) {
+                take(m_socket->read(ReadChunk));
+                continue;
+            }
+            if (m_closePending)
+                finish(QStringLiteral("NetConnection.Connect.Closed"));
+            break;
+        }
+        ++handed;
         handleMessage(*message);
+        if (!alive)
+            return;  // a handler deleted the connection
     }
-    if (m_state != State::Idle && m_reader->failed())
-        onSocketGone();  // a malformed chunk ends the connection like a drop
+    m_dispatching = false;
 }
 
 void NetConnection::sendConnect()
@@ -303,7 +382,7 @@ void NetConnection::handleMessage(const RtmpMessage& message)
     case RtmpMessage::WindowAckSize:
     case RtmpMessage::SetPeerBandwidth:
         if (!m_control->handle(message, *m_reader))
-            onSocketGone();
+            endNow();
         return;
     case RtmpMessage::CommandAmf0:
     case RtmpMessage::CommandAmf3:
@@ -326,14 +405,14 @@ void NetConnection::handleCommand(const RtmpMessage& message)
     QByteArrayView body(message.payload);
     if (message.typeId == RtmpMessage::CommandAmf3) {
         if (body.isEmpty() || body.at(0) != 0) {
-            onSocketGone();
+            endNow();
             return;
         }
         body = body.sliced(1);
     }
     const auto values = Amf0Reader::decodeAll(body);
     if (!values || values->size() < 2 || values->at(0).type() != AmfValue::Type::String || !values->at(1).isNumeric()) {
-        onSocketGone();  // a malformed command closes the connection cleanly
+        endNow();  // a malformed command closes the connection cleanly
         return;
     }
     const QString name = values->at(0).toString();
@@ -394,7 +473,5 @@ void NetConnection::handleCall(quint32 streamId, const QString& name, double tra
         sendCommand(0, CommandChunkStream, QStringLiteral("_result"), transaction, {AmfValue::null()});
     if (!m_client.invoke || !m_client.methods.contains(name))
         return;
-    QPointer<NetConnection> alive(this);
     m_client.invoke(name, args);
-    Q_UNUSED(alive);
 }

@@ -16,6 +16,7 @@
 
 class NetStream;
 class QTcpSocket;
+class QTimer;
 class RtmpChunkReader;
 class RtmpChunkWriter;
 class RtmpControl;
@@ -28,11 +29,22 @@ class Timer;
 // Failed (also for an attempt with no answer within the time-out), or Closed when our own
 // `close` ends it first. An established connection ends in one Closed, whichever side closes.
 // Malformed input from the peer closes the connection through the same path; it never throws.
+//
+// Messages are handed to their handlers in arrival order, in slices of at most a millisecond (and
+// at most `MessagesPerSlice` messages) with a turn of the event loop between slices, so that a
+// burst of calls, or one aggregate message that carries thousands, never freezes the window. A
+// peer that closes mid-burst has the messages that arrived before its close handled first. A
+// handler that closes, reconnects or deletes the connection stops the dispatch at once: nothing
+// more of the old stream is handed out.
 class NetConnection : public QObject {
     Q_OBJECT
 public:
     static constexpr int DefaultTimeoutMs = 15000;
     static constexpr quint32 OutgoingChunkSize = 4096;
+    // A slice may share its turn of the loop with a repaint, so it stays well under a frame.
+    static constexpr qint64 SliceUs = 1000;
+    static constexpr int MessagesPerSlice = 32;
+    static constexpr qint64 ReadChunk = 64 * 1024;
 
     explicit NetConnection(QObject* parent);
     ~NetConnection() override;
@@ -52,8 +64,10 @@ public:
     // socket: the handshake goes out through `link` at once, and what the peer sends comes in
     // through `receive`. For carrying RTMP over something other than TCP (tests, fuzzing).
     void connectOver(const QString& url, Link link, const AmfList& arguments = {});
-    // Bytes from the peer, as the socket delivers them.
+    // Bytes from the peer, as the socket delivers them; their messages are handed out in slices.
     void receive(const QByteArray& bytes);
+    // Whether messages already received wait for the next slice.
+    bool slicePending() const;
     void close();
     bool connected() const { return m_state == State::Connected; }
     QString uri() const { return m_url; }
@@ -86,9 +100,15 @@ private:
     void onConnected();
     void onReadyRead();
     void onSocketGone();
+    // Ends the attempt or connection at once: input that cannot be followed (a malformed chunk,
+    // control message or command), or a socket lost before the session began.
+    void endNow();
     void onTimeout();
+    // Bytes from the peer into the handshake or the chunk reader.
+    void take(const QByteArray& bytes);
     void readHandshake(const QByteArray& bytes);
-    void readChunks(const QByteArray& bytes);
+    // Hands out the messages of one slice; schedules the next slice while more wait.
+    void readSlice();
     void handleMessage(const RtmpMessage& message);
     void handleCommand(const RtmpMessage& message);
     void handleCall(quint32 streamId, const QString& name, double transaction, const AmfList& args);
@@ -116,4 +136,12 @@ private:
     double m_transaction = 1;
     QHash<qint64, Responder> m_pending;
     QHash<quint32, QPointer<NetStream>> m_streams;
+    // A zero timer, so that input, painting and other timers come before the next slice.
+    QTimer* m_slice;
+    // Bumped whenever a stream ends or starts, so a slice that dispatched into a handler can tell
+    // that its stream is gone.
+    quint64 m_generation = 0;
+    bool m_dispatching = false;
+    // The peer closed while messages it sent before were still waiting: reported after them.
+    bool m_closePending = false;
 };

@@ -3,6 +3,7 @@
 #include <QTextStream>
 
 #include "app/Alert.h"
+#include "app/AlertShow.h"
 #include "app/AppConfig.h"
 #include "app/FirstView.h"
 #include "app/Global.h"
@@ -42,8 +43,8 @@ int main(int argc, char** argv)
         };
         hooks.alert = &Global::alert;
         hooks.notice = [](const QString& message) { Alert::show(message, QString(), QString(), nullptr, {}, true); };
-        hooks.ask = [](const QString& message, const QString& title, std::function<void(bool)> answer) {
-            Alert::show(message, title, Alert::alertYesOrNo, nullptr,
+        hooks.ask = [](const QString& message, const QString& title, std::function<void(bool)> answer) -> QObject* {
+            return Alert::show(message, title, Alert::alertYesOrNo, nullptr,
                         [answer](const AlertEvent& event) { answer(event.type == Alert::YES); }, true);
         };
         dlb->setHooks(hooks);

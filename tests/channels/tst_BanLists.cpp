@@ -12,10 +12,11 @@ private:
     std::unique_ptr<ChannelPageKit> m_kit;
 
     // The loudspeaker service's list of `entries` entries naming one key of `keyLength`.
-    void pushBanList(int keyLength, int entries)
+    void pushBanList(int keyLength, int entries) { pushBanList(QString(keyLength, 'k'), entries); }
+    void pushBanList(const QString& key, int entries)
     {
         const AmfValue entry = AmfValue::object({{"type", AmfValue::integer(1)},
-                                                 {"userkey", AmfValue::string(QString(keyLength, 'k'))},
+                                                 {"userkey", AmfValue::string(key)},
                                                  {"ip", AmfValue::string("1.1.1.1")}});
         m_kit->server->callClient(m_kit->server->lastSession(), "onFengList",
                                    {AmfValue::array(std::vector<AmfValue>(size_t(entries), entry))});
@@ -91,6 +92,34 @@ private slots:
             lengths << int(text.size());
         }
         QTEST(lengths, "lengths");
+    }
+
+    // The cut of the last line falls inside a character of two UTF-16 units: the line ends before
+    // it, never with half of it.
+    void aCutLineKeepsWholeCharacters()
+    {
+        DaLaBaServerClass loudspeaker;
+        QStringList texts;
+        connectLoudspeaker(loudspeaker, texts);
+        if (QTest::currentTestFailed())
+            return;
+        // One unit, then 50,000 characters of two: every full line is 100,023 units, and the cut
+        // of the eleventh falls an odd number of units into the pairs.
+        const QString key = "k" + QString::fromUtf8("😀").repeated(50000);
+        const int line = int(key.size()) + 22;
+        pushBanList(key, 20);
+        m_kit->server->callClient(m_kit->server->lastSession(), "onposting",
+                                  {AmfValue::object({{"user", AmfValue::string("甲")}, {"text", AmfValue::string("next")},
+                                                     {"type", AmfValue::integer(2)}})});
+        QTRY_COMPARE_WITH_TIMEOUT(texts.value(texts.size() - 1), QString("next"), 20000);
+        texts.removeLast();
+        QCOMPARE(texts.size(), 11);
+        const qsizetype left = DaLaBaServerClass::MaxListText - 10 * line;
+        QCOMPARE((left - 13) % 2, 1);  // the budget ends inside a pair
+        QCOMPARE(texts.last().size(), left - 1);
+        QVERIFY(texts.last().endsWith(QString::fromUtf8("😀")));
+        for (const QString& text : std::as_const(texts))
+            QVERIFY(!text.back().isHighSurrogate());
     }
 
     // 24,000 entries naming one 256 KB key once became 163 MB of lines. The call is past the

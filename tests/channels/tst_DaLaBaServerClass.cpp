@@ -4,12 +4,15 @@
 #include "FakeRtmpServer.h"
 #include "FakeWebService.h"
 #include "TestCa.h"
+#include "app/Alert.h"
+#include "app/AlertShow.h"
 #include "app/AppConfig.h"
 #include "app/FirstView.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/User.h"
 #include "channels/DaLaBaServerClass.h"
+#include "channels/FriendInvitations.h"
 #include "platform/ManualClock.h"
 #include "platform/NetConnection.h"
 #include "platform/SharedObject.h"
@@ -105,9 +108,10 @@ private slots:
         DaLaBaServerClass::Hooks hooks;
         hooks.alert = [this](const QString& m) { m_alerts << m; };
         hooks.notice = [this](const QString& m) { m_notices << m; };
-        hooks.ask = [this](const QString& m, const QString& title, std::function<void(bool)> answer) {
+        hooks.ask = [this](const QString& m, const QString& title, std::function<void(bool)> answer) -> QObject* {
             m_asked << title + "|" + m;
             m_questions << answer;
+            return nullptr;
         };
         hooks.enterRoom = [this](const QJsonObject& room) { m_entered << room; };
         m_dlb->setHooks(hooks);
@@ -393,6 +397,60 @@ private slots:
         QCOMPARE(m_entered[0].value("AutoJoin").toBool(true), false);
         QVERIFY(!m_view->home.isVisible());
         QCOMPARE(m_view->leaves, 0);  // the room screen was not showing
+    }
+
+    // Any player may send invitations without end: one box is on show over the window, a few
+    // wait behind it, and one sender has one invitation pending however many it sends.
+    void anInvitationFloodShowsOneBoxAtATime()
+    {
+        QWidget window;
+        window.resize(640, 960);
+        window.show();
+        Alert::setHost(&window);
+        DaLaBaServerClass::Hooks hooks = m_dlb->hooks();
+        hooks.ask = [](const QString& message, const QString& title, std::function<void(bool)> answer) -> QObject* {
+            return Alert::show(message, title, Alert::alertYesOrNo, nullptr,
+                               [answer](const AlertEvent& event) { answer(event.type == Alert::YES); }, true);
+        };
+        m_dlb->setHooks(hooks);
+        connectAndWait();
+        const int id = m_server->lastSession();
+        const AmfValue room = AmfValue::xml("<ds><ID>5</ID><RoomName>房</RoomName></ds>");
+        for (int i = 0; i < 5; ++i)
+            m_server->callClient(id, "OnYaoQing", {str("甲"), room});
+        const int others = 3 * FriendInvitations::MaxWaiting;
+        for (int i = 0; i < others; ++i)
+            m_server->callClient(id, "OnYaoQing", {AmfValue::string(QString("乙%1").arg(i)), room});
+        // The order marker: a line sent after the invitations.
+        m_server->callClient(id, "onposting", {AmfValue::object({{"user", str("丙")}, {"text", str("marker")},
+                                                                  {"type", AmfValue::integer(2)}})});
+        QTRY_VERIFY(!m_dlb->messages.isEmpty() && m_dlb->messages.last().value("msg") == "marker");
+        const auto open = [&window] {
+            QList<AlertShow*> shown;
+            for (AlertShow* box : window.findChildren<AlertShow*>())
+                if (box->isOpen() && box->isVisible())
+                    shown << box;
+            return shown;
+        };
+        QStringList asked;
+        for (;;) {
+            const QList<AlertShow*> boxes = open();
+            QCOMPARE(boxes.size(), 1);
+            asked << boxes[0]->message();
+            // What the player sees at the box's middle is the box.
+            const QPoint middle = boxes[0]->geometry().center();
+            QWidget* atMiddle = window.childAt(middle);
+            QVERIFY(atMiddle == boxes[0] || boxes[0]->isAncestorOf(atMiddle));
+            boxes[0]->onNo();
+            if (asked.size() == 1 + FriendInvitations::MaxWaiting)
+                break;
+            QTRY_VERIFY(open().size() == 1 && open()[0] != boxes[0]);
+        }
+        QCOMPARE(asked.first(), QString("[甲]邀请你加入房间[房]，是否接受邀请?"));
+        QCOMPARE(asked.last(), QString("[乙%1]邀请你加入房间[房]，是否接受邀请?").arg(others - 1));
+        QCOMPARE(asked.filter("[甲]").size(), 1);
+        QTRY_COMPARE(window.findChildren<AlertShow*>().size(), 0);
+        Alert::setHost(nullptr);
     }
 
     void invitationEdges()

@@ -164,22 +164,47 @@ private slots:
         QVERIFY(!shown.contains(ShownText::Break));
     }
 
-    // A flood of lines keeps the newest moving and takes the oldest off the screen.
+    // A flood of lines keeps the newest moving and takes the oldest off the screen, and the
+    // ticker never holds more labels than it shows: lines that wait are text, not labels.
     void aFloodPushesTheOldestOff()
     {
-        const int flood = MessageTicker::MaxMoving + 5;
-        for (int i = 0; i < flood; ++i)
+        const int flood = 10 * MessageTicker::MaxMoving + 5;
+        for (int i = 0; i < flood; ++i) {
             channel()->AddMessage("甲", QString::number(i), 2);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(m_host->findChildren<MyLabel*>().size() <= MessageTicker::MaxMoving);
+            QVERIFY(m_ticker->waiting() <= MessageTicker::MaxMoving);
+        }
+        QTRY_COMPARE(m_ticker->waiting(), 0);
         const QList<MyLabel*> lines = m_ticker->lines();
         QCOMPARE(lines.size(), MessageTicker::MaxMoving);
-        QVERIFY(lines.first()->htmlText().endsWith(QStringLiteral("：</font>5")));
+        QVERIFY(lines.first()->htmlText().endsWith(QStringLiteral("：</font>%1").arg(flood - MessageTicker::MaxMoving)));
         QVERIFY(lines.last()->htmlText().endsWith(QStringLiteral("：</font>%1").arg(flood - 1)));
         QCOMPARE(m_host->findChildren<MyLabel*>().size(), MessageTicker::MaxMoving);
         m_clock->advance(MessageTicker::MoveMs);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(m_ticker->lines().isEmpty());
         QCOMPARE(m_host->findChildren<MyLabel*>().size(), 0);
+    }
+
+    // The same through the service: a burst of calls in one read.
+    void aServiceFloodKeepsOnlyTheLabelsShown()
+    {
+        FakeRtmpServer server;
+        QVERIFY(server.listen());
+        GlobalObject::setDaLaBaServer(QString("127.0.0.1:%1").arg(server.port()));
+        channel()->Connect();
+        QTRY_COMPARE(channel()->state, QString("Success"));
+        const int flood = 4 * MessageTicker::MaxMoving;
+        for (int i = 0; i < flood; ++i)
+            server.callClient(server.lastSession(), "onposting",
+                              {AmfValue::object({{"user", AmfValue::string("丙")},
+                                                 {"text", AmfValue::string(QString::number(i))},
+                                                 {"type", AmfValue::integer(2)}})});
+        QTRY_VERIFY(!m_ticker->lines().isEmpty()
+                    && m_ticker->lines().last()->htmlText().endsWith(QStringLiteral("：</font>%1").arg(flood - 1)));
+        QTRY_COMPARE(m_ticker->waiting(), 0);
+        QCOMPARE(m_ticker->lines().size(), MessageTicker::MaxMoving);
+        QCOMPARE(m_host->findChildren<MyLabel*>().size(), MessageTicker::MaxMoving);
+        channel()->close();
     }
 
     void linesMoveForTenSecondsAndGo()
@@ -199,12 +224,10 @@ private slots:
         QDir().mkpath("/tmp/quorvel-shots");
         m_host->grab().save("/tmp/quorvel-shots/ticker.png");
         m_clock->advance(5000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
         QCOMPARE(m_ticker->lines().size(), 1);
         QCOMPARE(m_ticker->lines()[0]->x(), int(std::lround(640 - 1040 * (-(std::cos(M_PI * 0.6) - 1) / 2))));
         m_clock->advance(4000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(m_ticker->lines().isEmpty());
         QCOMPARE(m_host->findChildren<MyLabel*>().size(), 0);
     }

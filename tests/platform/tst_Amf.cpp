@@ -286,6 +286,55 @@ private slots:
             QCOMPARE(value->items().back().toString().constData(), value->items().front().toString().constData());
     }
 
+    // The text of AMF0 values counts against the same budget as AMF3 text, across all the values
+    // of one read (a command's arguments) and across the switch to AMF3 inside it.
+    void amf0TextIsChargedToTheTextBudget_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("read");
+        const auto bytesOf = [](std::initializer_list<quint32> values) {
+            QByteArray bytes;
+            for (quint32 value : values)
+                bytes += char(value & 0xFF);
+            return bytes;
+        };
+        const auto longString = [&](char marker, qsizetype length) {
+            const quint32 n = quint32(length);
+            return QByteArray(1, marker) + bytesOf({n >> 24, n >> 16, n >> 8, n}) + QByteArray(length, 'x');
+        };
+        const auto shortString = [&](qsizetype length) {
+            const quint32 n = quint32(length);
+            return QByteArray(1, '\x02') + bytesOf({n >> 8, n}) + QByteArray(length, 'x');
+        };
+        const qsizetype quarter = AmfReader::MaxText / 4;
+        QTest::newRow("long strings up to the budget") << longString('\x0C', quarter).repeated(4) << true;
+        QTest::newRow("long strings past the budget") << longString('\x0C', quarter).repeated(4) + longString('\x0C', 1)
+                                                      << false;
+        QTest::newRow("one long string past the budget") << longString('\x0C', AmfReader::MaxText + 1) << false;
+        QTest::newRow("XML documents past the budget") << longString('\x0F', quarter).repeated(4) + longString('\x0F', 1)
+                                                       << false;
+        const int strings = int(AmfReader::MaxText / 65535);
+        QTest::newRow("strings up to the budget") << shortString(65535).repeated(strings) << true;
+        QTest::newRow("strings past the budget") << shortString(65535).repeated(strings + 1) << false;
+        // 0x11 switches to AMF3 for one value: a string of `quarter` characters.
+        QByteArray amf3 = QByteArray(1, '\x11') + QByteArray(1, '\x06');
+        const quint32 header = quint32(quarter) << 1 | 1;  // fits the four bytes of a U29
+        amf3 += bytesOf({0x80 | (header >> 22), 0x80 | ((header >> 15) & 0x7F), 0x80 | ((header >> 8) & 0x7F), header});
+        amf3 += QByteArray(quarter, 'x');
+        QTest::newRow("long strings and an AMF3 string past the budget")
+            << longString('\x0C', quarter).repeated(3) + amf3 + longString('\x0C', 1) << false;
+    }
+    void amf0TextIsChargedToTheTextBudget()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, read);
+        QString error;
+        const auto values = Amf0Reader::decodeAll(bytes, &error);
+        QCOMPARE(bool(values), read);
+        if (!read)
+            QCOMPARE(error, QStringLiteral("text too long"));
+    }
+
     void manyMembersAreHashedAndSharedNotCopied()
     {
         // An object of 99,000 members: each found directly; a later duplicate name replaces the

@@ -4,6 +4,7 @@
 #include <QTcpServer>
 
 #include "FakeRtmpServer.h"
+#include "RtmpOpening.h"
 #include "platform/ManualClock.h"
 #include "platform/Amf0Writer.h"
 #include "platform/NetConnection.h"
@@ -53,6 +54,45 @@ struct Link {
 AmfValue s(const char* text)
 {
     return AmfValue::string(QString::fromUtf8(text));
+}
+
+// The body of an AMF0 call of the service: name, no transaction, no command object, one argument.
+QByteArray callBody(const QString& name, const AmfValue& argument)
+{
+    Amf0Writer amf;
+    amf.write(AmfValue::string(name));
+    amf.write(AmfValue::number(0));
+    amf.write(AmfValue::null());
+    amf.write(argument);
+    return amf.bytes();
+}
+
+RtmpMessage callMessage(const QByteArray& body)
+{
+    RtmpMessage message;
+    message.chunkStreamId = 3;
+    message.typeId = RtmpMessage::CommandAmf0;
+    message.payload = body;
+    return message;
+}
+
+// `bodies` as one aggregate message: each a part with its header and back pointer.
+RtmpMessage aggregateOf(const QList<QByteArray>& bodies)
+{
+    RtmpMessage message;
+    message.chunkStreamId = 3;
+    message.typeId = RtmpMessage::Aggregate;
+    for (const QByteArray& body : bodies) {
+        const quint32 size = quint32(body.size());
+        const char header[11] = {char(RtmpMessage::CommandAmf0), char(size >> 16), char(size >> 8), char(size), 0, 0, 0, 0,
+                                 0, 0, 0};
+        message.payload.append(header, 11);
+        message.payload += body;
+        const quint32 back = size + 11;
+        const char pointer[4] = {char(back >> 24), char(back >> 16), char(back >> 8), char(back)};
+        message.payload.append(pointer, 4);
+    }
+    return message;
 }
 
 } // namespace
@@ -254,6 +294,107 @@ private slots:
         const qsizetype before = written.size();
         connection->receive(peer.write(command("_result", 3, s("late"))));
         QCOMPARE(written.size(), before);  // nothing is read or answered once closed
+    }
+
+    // What one read brings, calls one after another or packed in one aggregate message, is handed
+    // out in order a slice at a time with the event loop turning between slices; a handler that
+    // closes the connection stops the rest at once, and a later connection reads afresh.
+    void aBurstIsHandedOutInSlicesInOrder_data()
+    {
+        QTest::addColumn<bool>("aggregate");
+        QTest::newRow("one message each") << false;
+        QTest::newRow("one aggregate message") << true;
+    }
+    void aBurstIsHandedOutInSlicesInOrder()
+    {
+        QFETCH(bool, aggregate);
+        QObject owner;
+        auto* connection = new NetConnection(&owner);
+        StatusLog log(connection);
+        QStringList received;
+        qsizetype closeAt = -1;
+        connection->setClient({{"onposting"}, [&](const QString&, const AmfList& args) {
+                                   received << args.at(0).toString();
+                                   if (received.size() == closeAt)
+                                       connection->close();
+                               }});
+        const auto open = [&] {
+            connection->connectOver("rtmp://127.0.0.1/app", [](const QByteArray&) {});
+            connection->receive(RtmpOpening::handshake() + RtmpOpening::connectAccepted());
+        };
+        open();
+        QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Success"});
+
+        RtmpChunkWriter peer;
+        const auto burst = [&](int from, int count) {
+            QList<QByteArray> bodies;
+            QStringList texts;
+            for (int n = from; n < from + count; ++n) {
+                bodies << callBody("onposting", AmfValue::string(QString::number(n)));
+                texts << QString::number(n);
+            }
+            QByteArray wire;
+            if (aggregate)
+                wire = peer.write(aggregateOf(bodies));
+            else
+                for (const QByteArray& body : bodies)
+                    wire += peer.write(callMessage(body));
+            return std::pair{wire, texts};
+        };
+        const int count = 3 * NetConnection::MessagesPerSlice + 5;
+        const auto [first, firstTexts] = burst(0, count);
+        connection->receive(first);
+        QVERIFY(received.size() <= NetConnection::MessagesPerSlice);
+        QVERIFY(connection->slicePending());
+        QTRY_COMPARE(received.size(), count);
+        QCOMPARE(received, firstTexts);
+
+        // A call that follows is still handled.
+        const auto [later, laterTexts] = burst(count, 1);
+        connection->receive(later);
+        QTRY_COMPARE(received.size(), count + 1);
+        QCOMPARE(received.last(), laterTexts.last());
+
+        // Closed by its handler in the middle of a burst: nothing more is handed out.
+        received.clear();
+        closeAt = NetConnection::MessagesPerSlice + 3;
+        connection->receive(burst(0, count).first);
+        QTRY_COMPARE(log.codes().size(), 2);
+        QCOMPARE(log.codes().last(), QString("NetConnection.Connect.Closed"));
+        QCOMPARE(received.size(), closeAt);
+        QVERIFY(!connection->slicePending());
+
+        // Reconnected over a fresh stream: its calls are read from the start.
+        received.clear();
+        closeAt = -1;
+        peer = RtmpChunkWriter();
+        open();
+        connection->receive(burst(0, 2).first);
+        QTRY_COMPARE(received, (QStringList{"0", "1"}));
+    }
+
+    // A service that sends a burst and closes: the calls that came before the close are handled,
+    // then the close is announced once.
+    void callsBeforeThePeersCloseAreHandledFirst()
+    {
+        Link link;
+        QStringList received;
+        link.connection->setClient({{"onposting"}, [&](const QString&, const AmfList& args) {
+                                        received << args.at(0).toString();
+                                    }});
+        QVERIFY(link.connectAndWait("dalabaserver"));
+        const int id = link.server.lastSession();
+        QStringList sent;
+        for (int n = 0; n < 4 * NetConnection::MessagesPerSlice; ++n) {
+            link.server.callClient(id, "onposting", {AmfValue::string(QString::number(n))});
+            sent << QString::number(n);
+        }
+        // Written out before the close, as a server that closes after its last call does.
+        link.server.session(id)->socket->flush();
+        link.server.closeSession(id);
+        QTRY_COMPARE(link.log.codes().size(), 2);
+        QCOMPARE(link.log.codes().last(), QString("NetConnection.Connect.Closed"));
+        QCOMPARE(received, sent);
     }
 
     void serviceCallsReachOnlyListedMethods()

@@ -1,0 +1,145 @@
+#include "ChannelInputs.h"
+
+#include <functional>
+
+#include <QJsonObject>
+
+#include "channels/InvitationRoom.h"
+#include "platform/Amf0Writer.h"
+#include "platform/AmfValue.h"
+#include "platform/RtmpChunkWriter.h"
+
+namespace ChannelInputs {
+
+namespace {
+
+// The client takes no message over 1 MB: an aggregate stays a little under it.
+constexpr qsizetype MaxAggregate = 1024 * 1024 - 64;
+constexpr qsizetype PartHeader = 11;
+constexpr qsizetype BackPointer = 4;
+
+// An AMF3 command as the loudspeaker service writes it: a zero byte, then AMF0 values whose
+// records switch to AMF3.
+QByteArray commandBody(const QString& name, const AmfList& arguments)
+{
+    Amf0Writer values(true);
+    values.write(AmfValue::string(name));
+    values.write(AmfValue::number(0));
+    values.write(AmfValue::null());
+    for (const AmfValue& argument : arguments)
+        values.write(argument);
+    return QByteArray(1, '\0') + values.bytes();
+}
+
+RtmpMessage commandMessage(const QByteArray& body)
+{
+    RtmpMessage rtmp;
+    rtmp.chunkStreamId = 3;
+    rtmp.typeId = RtmpMessage::CommandAmf3;
+    rtmp.payload = body;
+    return rtmp;
+}
+
+// Calls made by `next(n)` one after another, each its own message, until about `bytes`.
+HostileInputs::Call calls(qsizetype bytes, const std::function<QByteArray(int n)>& next)
+{
+    HostileInputs::Call call;
+    RtmpChunkWriter chunks;
+    for (int n = 0; call.amf.size() < bytes; ++n) {
+        const QByteArray body = next(n);
+        call.wire += chunks.write(commandMessage(body));
+        call.amf += body.sliced(1);
+    }
+    return call;
+}
+
+QByteArray shortPosting(int n)
+{
+    return commandBody(QStringLiteral("onposting"),
+                       {AmfValue::object({{"user", AmfValue::string(QStringLiteral("路人%1").arg(n % 1000))},
+                                          {"text", AmfValue::string(QStringLiteral("上车 %1").arg(n))},
+                                          {"type", AmfValue::integer(1)}})});
+}
+
+void appendPart(QByteArray& aggregate, const QByteArray& body, quint32 time)
+{
+    const quint32 size = quint32(body.size());
+    const char header[PartHeader] = {char(RtmpMessage::CommandAmf3), char(size >> 16), char(size >> 8), char(size),
+                                     char(time >> 16), char(time >> 8), char(time), char(time >> 24), 0, 0, 0};
+    aggregate.append(header, PartHeader);
+    aggregate += body;
+    const quint32 back = size + PartHeader;
+    const char pointer[BackPointer] = {char(back >> 24), char(back >> 16), char(back >> 8), char(back)};
+    aggregate.append(pointer, BackPointer);
+}
+
+} // namespace
+
+HostileInputs::Call postingBurst(qsizetype bytes)
+{
+    return calls(bytes, shortPosting);
+}
+
+HostileInputs::Call postingAggregate(qsizetype bytes)
+{
+    HostileInputs::Call call;
+    RtmpChunkWriter chunks;
+    QByteArray aggregate;
+    const auto flush = [&] {
+        RtmpMessage rtmp;
+        rtmp.chunkStreamId = 3;
+        rtmp.typeId = RtmpMessage::Aggregate;
+        rtmp.payload = aggregate;
+        call.wire += chunks.write(rtmp);
+        aggregate.clear();
+    };
+    for (int n = 0; call.amf.size() < bytes; ++n) {
+        const QByteArray body = shortPosting(n);
+        if (aggregate.size() + PartHeader + body.size() + BackPointer > MaxAggregate)
+            flush();
+        appendPart(aggregate, body, quint32(n));
+        call.amf += body.sliced(1);
+    }
+    flush();
+    return call;
+}
+
+HostileInputs::Call longPostings(qsizetype bytes)
+{
+    const AmfValue text = AmfValue::string(HostileInputs::text(QStringLiteral("words"), 4000).left(4000));
+    return calls(bytes, [&text](int n) {
+        return commandBody(QStringLiteral("onposting"),
+                           {AmfValue::object({{"user", AmfValue::string(QStringLiteral("路人%1").arg(n))},
+                                              {"text", text},
+                                              {"type", AmfValue::integer(1)}})});
+    });
+}
+
+HostileInputs::Call fengListLines(qsizetype bytes)
+{
+    // An entry of some 150 bytes: a list of 1 MB keeps well within the reader's weight budget.
+    std::vector<AmfValue> entries;
+    qsizetype size = 0;
+    for (int n = 0; size < bytes; ++n) {
+        const QString key = QStringLiteral("%1").arg(n, 96, 16, QLatin1Char('0'));
+        const QString ip = QStringLiteral("10.%1.%2.%3").arg(n >> 16 & 255).arg(n >> 8 & 255).arg(n & 255);
+        entries.push_back(AmfValue::object({{"type", AmfValue::string(QString::number(n % 3))},
+                                            {"userkey", AmfValue::string(key)},
+                                            {"ip", AmfValue::string(ip)}}));
+        size += 16 + key.size() + ip.size();
+    }
+    const QByteArray body = commandBody(QStringLiteral("onFengList"), {AmfValue::array(entries)});
+    RtmpChunkWriter chunks;
+    return {chunks.write(commandMessage(body)), body.sliced(1)};
+}
+
+HostileInputs::Call invitations(qsizetype bytes)
+{
+    const AmfValue room = AmfValue::xml(InvitationRoom::write(
+        QJsonObject{{"ID", 77}, {"RoomName", QStringLiteral("假房间")}, {"Password", QString()}}));
+    return calls(bytes, [&room](int n) {
+        return commandBody(QStringLiteral("OnYaoQing"), {AmfValue::string(QStringLiteral("玩家%1").arg(n)), room});
+    });
+}
+
+} // namespace ChannelInputs
