@@ -52,6 +52,9 @@ public:
     int lineCount() const { return static_cast<int>(m_lines.size()); }
     // The lines as the player reads them, newest first, one per line of text.
     QString plainText() const;
+    // The rows that line `index` (0 the newest) is drawn in at the present width, each as laid
+    // out (LineWrap::rows).
+    QStringList rows(int index);
     // Resources the shown lines asked for; none is ever loaded.
     int refusedResources() const;
     // The height of all lines together, every line measured (those waiting are measured now).

@@ -82,10 +82,13 @@ private slots:
             label.setText(text);
         label.show();
 
-        const QString shown = label.shownText();
-        QVERIFY(shown.endsWith(Ellipsis));
-        QVERIFY(shown.size() <= ShownText::MaxUnits + 1);
-        QVERIFY(!shown.contains(ShownText::Break));
+        const QString laid = SkinTestKit::laidText(label);
+        QVERIFY(laid.endsWith(Ellipsis));
+        QVERIFY(ShownText::withoutBreaks(laid).size() <= ShownText::MaxUnits + 1);
+        QVERIFY(SkinTestKit::breaksOnlyInLongRuns(laid));
+        // Words get no break at all.
+        if (text.startsWith(QLatin1String("word ")))
+            QVERIFY(!laid.contains(ShownText::Break));
         QCOMPARE(label.isTruncated(), mode == Mode::Elided);
     }
 
