@@ -10,13 +10,10 @@
 
 namespace {
 
+// `count` Chinese characters, no two alike side by side.
 QString chinese(int count)
 {
-    static const QString some = QStringLiteral("天黑请闭眼狼人请睁眼预言家请验人女巫请用药猎人守卫村民警长投票发言");
-    QString out;
-    for (int i = 0; i < count; ++i)
-        out += some[i % some.size()];
-    return out;
+    return QStringLiteral("天黑请闭眼狼人请睁眼预言家请验人女巫请用药猎人守卫村民警长投票发言").repeated(count / 30 + 1).left(count);
 }
 
 void prepare(QTextLayout& layout, const QString& text, int pixels, const QList<QTextLayout::FormatRange>& formats)

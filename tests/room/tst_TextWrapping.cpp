@@ -22,13 +22,10 @@ namespace {
 
 constexpr int Width = 420;
 
+// `count` Chinese characters, no two alike side by side.
 QString chinese(int count)
 {
-    static const QString some = QStringLiteral("天黑请闭眼狼人请睁眼预言家请验人女巫请用药猎人守卫村民警长投票发言");
-    QString out;
-    for (int i = 0; i < count; ++i)
-        out += some[i % some.size()];
-    return out;
+    return QStringLiteral("天黑请闭眼狼人请睁眼预言家请验人女巫请用药猎人守卫村民警长投票发言").repeated(count / 30 + 1).left(count);
 }
 
 // The rows a plain text layout makes of `text`.
@@ -66,6 +63,29 @@ std::pair<QStringList, QStringList> shownAndPlain(const QTextDocument& document)
     return {shown, plain};
 }
 
+// A room log shown with one line of `text`.
+struct ShownLog {
+    RoomLog log;
+    ChatLogView view;
+
+    explicit ShownLog(const QString& text)
+    {
+        view.resize(Width, 600);
+        view.setLog(&log);
+        view.show();
+        log.add(text);
+    }
+    QStringList rows() { return view.rows(0); }
+    // The rows a plain layout makes of the line's text in the log's font and line width.
+    QStringList plainRows(const QString& text, const QList<QTextLayout::FormatRange>& formats) const
+    {
+        QFont font(TextLabel::FontFamily);
+        font.setPixelSize(view.fontSize());
+        return ::plainRows(text, font, formats, QTextOption::WrapAtWordBoundaryOrAnywhere,
+                           view.viewport()->width() - 2 * ChatLine::Margin);
+    }
+};
+
 } // namespace
 
 class tst_TextWrapping : public QObject {
@@ -89,16 +109,8 @@ private slots:
     void roomLog()
     {
         QFETCH(QString, text);
-        RoomLog log;
-        ChatLogView view;
-        view.resize(Width, 600);
-        view.setLog(&log);
-        view.show();
-        log.add(text);
-        QFont font(TextLabel::FontFamily);
-        font.setPixelSize(view.fontSize());
-        const qreal width = view.viewport()->width() - 2 * ChatLine::Margin;
-        QCOMPARE(view.rows(0), plainRows(text, font, {}, QTextOption::WrapAtWordBoundaryOrAnywhere, width));
+        ShownLog shown(text);
+        QCOMPARE(shown.rows(), shown.plainRows(text, {}));
     }
 
     // The room log needs no break of its own even in a run of thousands of characters.
@@ -112,18 +124,10 @@ private slots:
     void roomLogLongRuns()
     {
         QFETCH(QString, text);
-        RoomLog log;
-        ChatLogView view;
-        view.resize(Width, 600);
-        view.setLog(&log);
-        view.show();
-        log.add(text);
-        const QStringList rows = view.rows(0);
+        ShownLog shown(text);
+        const QStringList rows = shown.rows();
         QVERIFY(rows.size() > 10);
         QVERIFY(!rows.join(QString()).contains(ShownText::Break));
-        QFont font(TextLabel::FontFamily);
-        font.setPixelSize(view.fontSize());
-        const qreal width = view.viewport()->width() - 2 * ChatLine::Margin;
         QList<QTextLayout::FormatRange> formats;
         QString plainText = text;
         if (text.startsWith("<b>")) {
@@ -134,7 +138,7 @@ private slots:
             formats << bold;
             plainText.remove("<b>").remove("</b>");
         }
-        QCOMPARE(rows, plainRows(plainText, font, formats, QTextOption::WrapAtWordBoundaryOrAnywhere, width));
+        QCOMPARE(rows, shown.plainRows(plainText, formats));
     }
 
     void speechRecord_data() { texts_data(); }

@@ -1,5 +1,6 @@
 // Text from outside in a label: however long, and whatever runs, tags and line breaks it holds,
-// it is laid out cut to what a label shows, and it reads back without the breaks long runs got.
+// it is laid out cut to what a label shows, with a break of its own only in a run too long for
+// any line.
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTest>
@@ -46,7 +47,7 @@ private slots:
     void init() { m_window = SkinTestKit::showWindow(QStringLiteral("#000000")); }
     void cleanup() { m_window.reset(); }
 
-    void hostileTextIsCutAndReadsBackWithoutBreaks_data()
+    void hostileTextIsCutAndBreaksOnlyLongRuns_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Mode>("mode");
@@ -68,7 +69,7 @@ private slots:
         QTest::newRow("elided: unbroken run") << families[0].second << Mode::Elided;
         QTest::newRow("elided: words") << families[4].second << Mode::Elided;
     }
-    void hostileTextIsCutAndReadsBackWithoutBreaks()
+    void hostileTextIsCutAndBreaksOnlyLongRuns()
     {
         QFETCH(QString, text);
         QFETCH(Mode, mode);
