@@ -5,7 +5,7 @@
 
 #include <QTextLayout>
 
-#include "platform/ShownText.h"
+#include "platform/LineWrap.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ std::optional<ChatLine> ChatLine::read(const QString& html)
 
 QString ChatLine::plainText() const
 {
-    QString text = ShownText::withoutBreaks(m_text);
+    QString text = m_text;
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     text.replace(QChar::Nbsp, QLatin1Char(' '));
     return text;
@@ -224,13 +224,10 @@ int ChatLine::layout(QTextLayout& layout, const QFont& base, int width) const
     layout.setTextOption(option);
     const qreal lineWidth = std::max<qreal>(0, width - 2 * Margin);
     qreal y = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    LineWrap::layOut(layout, lineWidth, [&y](QTextLine& line) {
         line.setLeadingIncluded(true);
-        line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, y));
         y += line.height();
-    }
-    layout.endLayout();
+    });
     return int(std::ceil(y + 2 * Margin));
 }

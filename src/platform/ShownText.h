@@ -6,24 +6,35 @@
 // A text from outside written the way it is laid out. A text layout looks for the end of a run
 // that has nowhere to break once for every line it makes, so one long unbroken run costs the
 // square of its length; and megabytes of text cost megabytes of layout where a screen shows a
-// few hundred characters. So a run gets a zero-width break opportunity after every MaxRun
-// characters, and what comes past MaxUnits characters and tags is cut, with "…" in its place.
-// A run that fits a line gets no break, so ordinary text is laid out as it always was.
+// few hundred characters. So a run with no break opportunity by the Unicode line-breaking rules
+// gets a zero-width one after every MaxRun characters, and what comes past MaxUnits characters
+// and tags is cut, with "…" in its place. Text with places to break (words, Chinese, where any
+// two characters may part) and runs shorter than MaxRun get no break, so they are laid out as
+// they always were. A layout that does not wrap, or that finds the ends of long runs itself
+// (LineWrap), takes the text with its runs kept whole.
 //
 // Plain text goes through `plain`; a writer of markup feeds its pieces in order to one ShownText,
 // which keeps the count across them (a run goes on through tags).
 class ShownText {
 public:
-    // Longer than a line of the widest text on any screen, so only a run that wraps anyway gets
-    // a break; short enough that looking ahead to the next break costs little per line.
-    static constexpr qsizetype MaxRun = 200;
+    // What becomes of a long run without a break opportunity.
+    enum class LongRuns { Break, KeepWhole };
+    // Several lines of the widest text on any screen, so no run that ordinary text has gets a
+    // break (a 260-digit number wraps at the width, as any run that fills lines does); short
+    // enough that looking ahead to the next break costs little per line.
+    static constexpr qsizetype MaxRun = 1000;
     // Far beyond what a log line, a label or a message box shows in full.
     static constexpr qsizetype MaxUnits = 4000;
     static constexpr QChar Break = QChar(0x200B);
     static constexpr QChar Ellipsis = QChar(0x2026);
 
+    explicit ShownText(LongRuns longRuns = LongRuns::Break)
+        : m_longRuns(longRuns)
+    {
+    }
+
     // `text` as it is laid out.
-    static QString plain(QStringView text);
+    static QString plain(QStringView text, LongRuns longRuns = LongRuns::Break);
     // A text of many lines (a record, one line after another) as it is laid out: each line as
     // `plain` writes it, so one overlong line is cut without taking the lines after it along.
     static QString plainLines(QStringView text);
@@ -50,6 +61,10 @@ private:
     // One character of a run, with a break before it when the run is full.
     void extendRun(QString& out);
 
+    LongRuns m_longRuns;
+    // The last characters written since a line break, as read (a reference decoded): whether a
+    // text that follows may break at its start depends on them.
+    QString m_before;
     qsizetype m_run = 0;
     qsizetype m_units = 0;
     bool m_cut = false;

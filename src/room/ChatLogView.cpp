@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "platform/ChatLineDocument.h"
+#include "platform/LineWrap.h"
 #include "platform/ShownText.h"
 #include "room/ChatLogPacer.h"
 #include "room/ChatLogScrollBar.h"
@@ -178,11 +179,11 @@ void ChatLogView::prepend(const QString& html)
     Line line;
     line.id = m_nextId++;
     // Filtered and read once, as it arrives: every later layout of the line reads only its text
-    // and spans.
-    const QString filtered = ServerMarkup::filter(html);
-    line.rich = ChatLine::read(filtered);
+    // and spans. Its own layout finds the ends of long runs (LineWrap), so they stay whole and
+    // wrap as any text does; a document does not, and gets them broken.
+    line.rich = ChatLine::read(ServerMarkup::filter(html, ShownText::LongRuns::KeepWhole));
     if (!line.rich)
-        line.html = filtered;
+        line.html = ServerMarkup::filter(html);
     m_lines.push_front(std::move(line));
     Line& added = m_lines.front();
     // In a burst most lines are pushed out of sight before they are ever drawn: those wait, and
@@ -382,6 +383,12 @@ QString ChatLogView::plainText() const
         texts << (line.rich ? line.rich->plainText()
                             : ShownText::withoutBreaks(parse(line.html)->toPlainText()));
     return texts.join(QLatin1Char('\n'));
+}
+
+QStringList ChatLogView::rows(int index)
+{
+    Laid& shown = laid(m_lines.at(size_t(index)));
+    return shown.layout ? LineWrap::rows(*shown.layout) : LineWrap::rows(*shown.document);
 }
 
 int ChatLogView::refusedResources() const

@@ -19,8 +19,9 @@ class ChatLogPacer;
 class RoomLog;
 
 // Shows a table log, newest line on top. Each line is read once, when it arrives, into its text
-// and spans and measured with one text layout; a new line is put in front of the others without
-// touching them. The lines are laid out again only when the text size or the leading changes, or
+// and spans and measured with one text layout, broken into rows where a plain layout breaks them
+// but in time linear in the line (LineWrap), so its long runs need no breaks of their own; a new
+// line is put in front of the others without touching them. The lines are laid out again only when the text size or the leading changes, or
 // for a new width, and then only those whose wrapping the width can change. Only the layouts of
 // recently shown lines are kept, so a long log costs its text and not a layout per line. The rare
 // line whose markup needs a whole document (paragraphs) is laid out as one (ChatLineDocument);
@@ -52,6 +53,9 @@ public:
     int lineCount() const { return static_cast<int>(m_lines.size()); }
     // The lines as the player reads them, newest first, one per line of text.
     QString plainText() const;
+    // The rows that line `index` (0 the newest) is drawn in at the present width, each as laid
+    // out (LineWrap::rows).
+    QStringList rows(int index);
     // Resources the shown lines asked for; none is ever loaded.
     int refusedResources() const;
     // The height of all lines together, every line measured (those waiting are measured now).

@@ -5,8 +5,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "platform/ShownText.h"
-
 namespace {
 
 bool isLetter(QChar c)
@@ -69,12 +67,12 @@ QString ServerMarkup::color(const QString& value)
     return QString();
 }
 
-QString ServerMarkup::filter(const QString& html)
+QString ServerMarkup::filter(const QString& html, ShownText::LongRuns longRuns)
 {
     QString out;
     out.reserve(html.size());
     std::vector<QString> open;  // the allowed tags left open, innermost last
-    ShownText shown;
+    ShownText shown(longRuns);
     const qsizetype n = html.size();
     // The first '>' at or after the current '<'; found once per stretch, so a run of '<' without
     // one is not searched again and again.

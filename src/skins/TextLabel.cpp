@@ -186,6 +186,12 @@ QString TextLabel::shownText() const
     return m_field ? ShownText::withoutBreaks(m_field->toPlainText()) : QString();
 }
 
+const QTextDocument* TextLabel::shownDocument() const
+{
+    settle();
+    return m_field.get();
+}
+
 bool TextLabel::isTruncated() const
 {
     settle();

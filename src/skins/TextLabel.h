@@ -48,6 +48,9 @@ public:
     // What the label shows, as plain text (the HTML text without its markup when it has one),
     // without the breaks that long runs got.
     QString shownText() const;
+    // The document the label lays its text out in, as drawn (none before a first text): what it
+    // shows row by row, breaks and all.
+    const QTextDocument* shownDocument() const;
     // The box the text is laid out in, in the label's coordinates.
     QSize textFieldSize() const;
     // The size the label would fit itself to with its current text and settings.

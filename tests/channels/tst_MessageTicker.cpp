@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "FakeRtmpServer.h"
+#include "SkinTestKit.h"
 
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
@@ -158,10 +159,10 @@ private slots:
         else
             emit channel()->friendOnline(text);
         QCOMPARE(m_ticker->lines().size(), 1);
-        const QString shown = m_ticker->lines()[0]->shownText();
-        QVERIFY(shown.endsWith(ShownText::Ellipsis));
-        QVERIFY(shown.size() <= ShownText::MaxUnits + 1);
-        QVERIFY(!shown.contains(ShownText::Break));
+        const QString laid = SkinTestKit::laidText(*m_ticker->lines()[0]);
+        QVERIFY(laid.endsWith(ShownText::Ellipsis));
+        QVERIFY(ShownText::withoutBreaks(laid).size() <= ShownText::MaxUnits + 1);
+        QVERIFY(SkinTestKit::breaksOnlyInLongRuns(laid));
     }
 
     // A flood of lines keeps the newest moving and takes the oldest off the screen, and the

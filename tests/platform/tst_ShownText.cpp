@@ -46,7 +46,17 @@ private slots:
         QTest::newRow("a fixed space does not")
             << fullRun.left(Run - 1) + QChar::Nbsp + u'b' << fullRun.left(Run - 1) + QChar::Nbsp + Break + u'b';
         QTest::newRow("a pair of surrogates is one character")
-            << fullRun.left(Run - 1) + QStringLiteral("😀😀") << fullRun.left(Run - 1) + QStringLiteral("😀") + Break + QStringLiteral("😀");
+            << fullRun.left(Run - 1) + QStringLiteral("𝐀𝐀") << fullRun.left(Run - 1) + QStringLiteral("𝐀") + Break + QStringLiteral("𝐀");
+        const QString chinese = QStringLiteral("天黑请闭眼狼人请睁眼").repeated(Run / 10 + 5);
+        QTest::newRow("Chinese may break anywhere: no break") << chinese << chinese;
+        QTest::newRow("nor a word after Chinese") << chinese + QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdef")
+                                                   << chinese + QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdef");
+        const QString number = QStringLiteral("1234567890").repeated(26);
+        QTest::newRow("a number of a few lines gets none") << number << number;
+        QTest::newRow("a run counts from its own start")
+            << chinese + fullRun + u'b' << chinese + fullRun + Break + u'b';
+        QTest::newRow("punctuation that holds to a run is part of it")
+            << fullRun.left(Run - 1) + QStringLiteral("!!") << fullRun.left(Run - 1) + u'!' + Break + u'!';
         QTest::newRow("exactly the most that shows is not cut") << times(QStringLiteral("ab "), Units / 3) + u'x'
                                                                 << times(QStringLiteral("ab "), Units / 3) + u'x';
         QTest::newRow("one more is cut with an ellipsis")
@@ -81,8 +91,8 @@ private slots:
         QCOMPARE(ShownText::plainLines(text), shown);
     }
 
-    // However long the run, the laid-out text has a break at least every MaxRun characters,
-    // and reads as the text it came from once the breaks are taken out.
+    // However long a run without a break opportunity, the laid-out text has a break at least
+    // every MaxRun characters, and reads as the text it came from once the breaks are taken out.
     void longRunsBreakEverywhereAndReadTheSame()
     {
         const QString run = times(QStringLiteral("x"), 3 * Units);
@@ -101,7 +111,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QString lt = QStringLiteral("&lt;");
         QTest::newRow("a reference is one character and never split")
-            << QStringList{times(lt, Run) + QStringLiteral("&#x4e2d;")} << times(lt, Run) + Break + QStringLiteral("&#x4e2d;");
+            << QStringList{times(lt, Run) + QStringLiteral("&#x41;")} << times(lt, Run) + Break + QStringLiteral("&#x41;");
+        QTest::newRow("a break the rules allow between pieces ends a run")
+            << QStringList{times(QStringLiteral("x"), Run), QStringLiteral("<b>"), QStringLiteral("中x")}
+            << times(QStringLiteral("x"), Run) + QStringLiteral("<b>中x");
         QTest::newRow("a lone ampersand is an ordinary character")
             << QStringList{QStringLiteral("AT&T &; &")} << QStringLiteral("AT&T &; &");
         QTest::newRow("a run goes on through tags")

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "RoomScreenFixture.h"
+#include "SkinTestKit.h"
 #include "platform/ShownText.h"
 #include "room/ChatLogView.h"
 
@@ -38,23 +39,26 @@ private slots:
         QTest::addColumn<QJsonValue>("data");
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("start");
+        // Whether the line is laid out as a document, which breaks long runs: its markup needs one
+        // (a paragraph), or the cut leaves half a reference that only a document reads.
+        QTest::addColumn<bool>("document");
         const QString run(20000, 'x');
         const auto vote = [](const QString& html) {
             return QJsonValue(QJsonObject{{"VoteString", QJsonArray{html}}, {"OutUser", QJsonObject{}}});
         };
-        QTest::newRow("public, unbroken run") << "PUBLICMESSAGE" << QJsonValue(message(7, run)) << 0 << "[七号]:xxx";
+        QTest::newRow("public, unbroken run") << "PUBLICMESSAGE" << QJsonValue(message(7, run)) << 0 << "[七号]:xxx" << false;
         QTest::newRow("public, escaped brackets")
-            << "PUBLICMESSAGE" << QJsonValue(message(7, QString(20000, '<'))) << 0 << "[七号]:<<<";
+            << "PUBLICMESSAGE" << QJsonValue(message(7, QString(20000, '<'))) << 0 << "[七号]:<<<" << true;
         QTest::newRow("public, words")
-            << "PUBLICMESSAGE" << QJsonValue(message(7, QString("word ").repeated(4000))) << 0 << "[七号]:word word";
-        QTest::newRow("team") << "TEAMMESSAGE" << QJsonValue(message(7, run)) << 1 << "七号:xxx";
-        QTest::newRow("lovers") << "QINGLVMESSAGE" << QJsonValue(message(7, run)) << 2 << "七号:xxx";
-        QTest::newRow("result, spans") << "VOTEEND" << vote(QString("<b>x</b><i>y</i>").repeated(2000)) << 0 << "xyxy";
+            << "PUBLICMESSAGE" << QJsonValue(message(7, QString("word ").repeated(4000))) << 0 << "[七号]:word word" << false;
+        QTest::newRow("team") << "TEAMMESSAGE" << QJsonValue(message(7, run)) << 1 << "七号:xxx" << false;
+        QTest::newRow("lovers") << "QINGLVMESSAGE" << QJsonValue(message(7, run)) << 2 << "七号:xxx" << false;
+        QTest::newRow("result, spans") << "VOTEEND" << vote(QString("<b>x</b><i>y</i>").repeated(2000)) << 0 << "xyxy" << false;
         const QString colours = "<font color=\"#ff0000\">x</font><font color=\"#00ff00\">y</font>";
-        QTest::newRow("result, colour spans") << "VOTEEND" << vote(colours.repeated(1000)) << 0 << "xyxy";
-        QTest::newRow("result, preformatted") << "VOTEEND" << vote("<pre>" + run) << 0 << "<pre>xxx";
-        QTest::newRow("result, paragraph (a document)") << "VOTEEND" << vote("<p>" + run) << 0 << "xxx";
-        QTest::newRow("game end") << "GAMEEND" << QJsonValue(QJsonObject{{"Messages", QJsonArray{run}}}) << 0 << "xxx";
+        QTest::newRow("result, colour spans") << "VOTEEND" << vote(colours.repeated(1000)) << 0 << "xyxy" << false;
+        QTest::newRow("result, preformatted") << "VOTEEND" << vote("<pre>" + run) << 0 << "<pre>xxx" << false;
+        QTest::newRow("result, paragraph (a document)") << "VOTEEND" << vote("<p>" + run) << 0 << "xxx" << true;
+        QTest::newRow("game end") << "GAMEEND" << QJsonValue(QJsonObject{{"Messages", QJsonArray{run}}}) << 0 << "xxx" << false;
     }
     void overlongLinesAreCutOnEveryWay()
     {
@@ -62,6 +66,7 @@ private slots:
         QFETCH(QJsonValue, data);
         QFETCH(int, tab);
         QFETCH(QString, start);
+        QFETCH(bool, document);
         Table t(false);
         QVERIFY(t.enter(snapshot(chatTable())));
         RoomLog* log = QList<RoomLog*>{t.room->publicLog(), t.room->teamLog(), t.room->loversLog()}.at(tab);
@@ -71,15 +76,45 @@ private slots:
         QTRY_VERIFY(!added.isEmpty());
         for (const QString& line : log->lines())
             QVERIFY(line.size() <= RoomLog::MaxLineLength + 1);
+        // The line as it is laid out, row after row.
         QString shown;
-        for (const QString& line : view->plainText().split('\n')) {
-            if (line.startsWith(start))
-                shown = line;
+        for (int i = 0; i < view->lineCount() && shown.isEmpty(); ++i) {
+            const QString laid = view->rows(i).join(QString());
+            if (laid.startsWith(start))
+                shown = laid;
         }
         QVERIFY2(!shown.isEmpty(), qPrintable(view->plainText().left(200)));
         QVERIFY2(shown.endsWith(ShownText::Ellipsis), qPrintable(shown.right(20)));
-        QVERIFY(!shown.contains(ShownText::Break));
-        QVERIFY(shown.size() <= ShownText::MaxUnits + 1);
+        // A line of the log's own layout keeps its runs whole; only a document gets breaks.
+        if (document)
+            QVERIFY(SkinTestKit::breaksOnlyInLongRuns(shown));
+        else
+            QVERIFY(!shown.contains(ShownText::Break));
+        QVERIFY(ShownText::withoutBreaks(shown).size() <= ShownText::MaxUnits + 1);
+    }
+
+    // A line is cut at the cap in whole characters: one of exactly the cap stays whole, one more
+    // is cut with "…", and a pair of surrogates across the cut goes as a whole.
+    void aLineIsCutAtTheCapInWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const qsizetype cap = RoomLog::MaxLineLength;
+        const QString full(cap, u'x');
+        const QString pair = QStringLiteral("𝐀");
+        QTest::newRow("exactly the cap") << full << full;
+        QTest::newRow("one more") << full + u'y' << full + ShownText::Ellipsis;
+        QTest::newRow("a pair across the cut") << full.left(cap - 1) + pair + "yz" << full.left(cap - 1) + ShownText::Ellipsis;
+        QTest::newRow("a pair ending at the cut")
+            << full.left(cap - 2) + pair + "yz" << full.left(cap - 2) + pair + ShownText::Ellipsis;
+    }
+    void aLineIsCutAtTheCapInWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        RoomLog log;
+        log.add(text);
+        QCOMPARE(log.lines().value(0), kept);
     }
 
     // A flood of chat pushes the oldest lines out; the log and its view hold the same newest lines.

@@ -1,5 +1,6 @@
 #include "SkinTestKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDir>
@@ -7,7 +8,10 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "platform/LineWrap.h"
+#include "platform/ShownText.h"
 #include "skins/Skin.h"
+#include "skins/TextLabel.h"
 
 namespace SkinTestKit {
 
@@ -55,6 +59,19 @@ int pixelsNear(const QImage& image, const QColor& color, int tolerance)
                 ++count;
         }
     return count;
+}
+
+QString laidText(const TextLabel& label)
+{
+    const QTextDocument* document = label.shownDocument();
+    return document ? LineWrap::rows(*document).join(QString()) : QString();
+}
+
+bool breaksOnlyInLongRuns(const QString& laid)
+{
+    const QList<QStringView> pieces = QStringView(laid).split(ShownText::Break);
+    return std::all_of(pieces.begin(), pieces.end() - 1,
+                       [](QStringView piece) { return piece.size() >= ShownText::MaxRun; });
 }
 
 } // namespace SkinTestKit

@@ -7,6 +7,7 @@
 
 class QImage;
 class QWidget;
+class TextLabel;
 
 // What the skin tests share: the screen the design grid is set for, a window to hold the
 // widgets under test, and pictures of them to look at.
@@ -23,6 +24,13 @@ std::unique_ptr<QWidget> showWindow(const QString& background);
 // paint and what they leave. Through the palette: a style sheet's background would reach the
 // children under test as well.
 void fill(QWidget& widget, const QColor& color);
+
+// What a label lays out, its rows one after another as laid out, breaks and all.
+QString laidText(const TextLabel& label);
+
+// Whether each break a laid-out text holds ends MaxRun characters or more: a forced break goes
+// only into a run that no line could hold whole.
+bool breaksOnlyInLongRuns(const QString& laid);
 
 // Saves what the widget shows as <temp>/quorvel-uikit/<name>.png.
 void save(QWidget& widget, const QString& name);

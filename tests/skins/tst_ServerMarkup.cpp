@@ -105,6 +105,15 @@ private slots:
         QCOMPARE(ServerMarkup::filter(html), expected);
     }
 
+    // For a layout that finds the ends of long runs itself, runs stay whole; the cut stays.
+    void longRunsKeptWhole()
+    {
+        const QString run = QString("x").repeated(3 * ShownText::MaxRun);
+        QCOMPARE(ServerMarkup::filter("<b>" + run + "</b>", ShownText::LongRuns::KeepWhole), "<b>" + run + "</b>");
+        QCOMPARE(ServerMarkup::filter(QString(10000, '<'), ShownText::LongRuns::KeepWhole),
+                 QStringLiteral("&lt;").repeated(ShownText::MaxUnits) + ShownText::Ellipsis);
+    }
+
     void colourWithoutHashIsDrawn_data()
     {
         QTest::addColumn<QString>("html");

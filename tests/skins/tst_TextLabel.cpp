@@ -1,5 +1,6 @@
 // Text from outside in a label: however long, and whatever runs, tags and line breaks it holds,
-// it is laid out cut to what a label shows, and it reads back without the breaks long runs got.
+// it is laid out cut to what a label shows, with a break of its own only in a run too long for
+// any line.
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTest>
@@ -46,7 +47,7 @@ private slots:
     void init() { m_window = SkinTestKit::showWindow(QStringLiteral("#000000")); }
     void cleanup() { m_window.reset(); }
 
-    void hostileTextIsCutAndReadsBackWithoutBreaks_data()
+    void hostileTextIsCutAndBreaksOnlyLongRuns_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Mode>("mode");
@@ -68,7 +69,7 @@ private slots:
         QTest::newRow("elided: unbroken run") << families[0].second << Mode::Elided;
         QTest::newRow("elided: words") << families[4].second << Mode::Elided;
     }
-    void hostileTextIsCutAndReadsBackWithoutBreaks()
+    void hostileTextIsCutAndBreaksOnlyLongRuns()
     {
         QFETCH(QString, text);
         QFETCH(Mode, mode);
@@ -82,10 +83,13 @@ private slots:
             label.setText(text);
         label.show();
 
-        const QString shown = label.shownText();
-        QVERIFY(shown.endsWith(Ellipsis));
-        QVERIFY(shown.size() <= ShownText::MaxUnits + 1);
-        QVERIFY(!shown.contains(ShownText::Break));
+        const QString laid = SkinTestKit::laidText(label);
+        QVERIFY(laid.endsWith(Ellipsis));
+        QVERIFY(ShownText::withoutBreaks(laid).size() <= ShownText::MaxUnits + 1);
+        QVERIFY(SkinTestKit::breaksOnlyInLongRuns(laid));
+        // Words get no break at all.
+        if (text.startsWith(QLatin1String("word ")))
+            QVERIFY(!laid.contains(ShownText::Break));
         QCOMPARE(label.isTruncated(), mode == Mode::Elided);
     }
 
