@@ -122,8 +122,10 @@ std::vector<Family> families()
         return HostilePictures::png(QSize(side, side), int(std::max<qsizetype>(0, n - flat) / (side * 4)));
     };
     const Picture icoOfLargePng = [largePng](qsizetype n) { return HostilePictures::icoHolding(largePng(n), 256); };
-    // A legal 2048×2048 picture; random rows make it larger on the wire.
-    const Picture tilePng = [](qsizetype n) { return HostilePictures::png(QSize(2048, 2048), int(n / (2048 * 4))); };
+    // A legal 2048×2048 picture; random rows make it larger on the wire, up to the tiles' 1 MB.
+    const Picture tilePng = [](qsizetype n) {
+        return HostilePictures::png(QSize(2048, 2048), int((n - 32 * 1024) / (2048 * 4)));
+    };
     all.push_back(family<PictureCase>("pictures.progressive-scans.seats", manyScans(1024), seats));
     all.push_back(family<PictureCase>("pictures.progressive-scans.card", manyScans(2048), card));
     all.push_back(family<PictureCase>("pictures.ico-large-png.seats", icoOfLargePng, seats));

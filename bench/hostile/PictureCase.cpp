@@ -5,6 +5,12 @@
 #include <QImageReader>
 #include <QLabel>
 
+namespace {
+
+constexpr int QtDefaultAllocationLimitMB = 256;
+
+} // namespace
+
 PictureCase::PictureCase(Build build, Path path)
     : m_build(std::move(build))
     , m_path(path)
@@ -50,7 +56,16 @@ void PictureCase::reset()
 
 bool PictureCase::bare()
 {
-    QBuffer buffer(&m_picture);
-    buffer.open(QIODevice::ReadOnly);
-    return !QImageReader(&buffer).read().isNull();
+    // The client's decoders lower the readers' allocation limit for the whole program; the bare
+    // decode reads with Qt's own, once for every box, as a bare program would show the picture.
+    const int clientLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(QtDefaultAllocationLimitMB);
+    bool decoded = true;
+    for (int i = 0; i < m_path.boxes; ++i) {
+        QBuffer buffer(&m_picture);
+        buffer.open(QIODevice::ReadOnly);
+        decoded = !QImageReader(&buffer).read().isNull() && decoded;
+    }
+    QImageReader::setAllocationLimit(clientLimit);
+    return decoded;
 }

@@ -14,7 +14,7 @@ class QLabel;
 
 // One picture from a web host on every box of a picture path (the 18 seats' avatars, the
 // new-moon card, the avatar shop's tiles), decoded as those paths decode it and shown; the
-// baseline is a bare QImageReader decode of the same bytes.
+// baseline is a bare QImageReader decode of the same bytes for every box.
 class PictureCase : public HostileCase {
 public:
     using Build = std::function<QByteArray(qsizetype bytes)>;

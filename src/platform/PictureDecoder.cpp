@@ -144,9 +144,13 @@ QImage PictureDecoder::read(const QByteArray& bytes, Limits limits, QSize shown,
     if (picture.isNull() || tooLarge(picture.size(), limits))
         return QImage();
     const QSize kept = keptSize(picture.size(), shown, fit);
-    if (kept != picture.size())
-        picture = picture.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return picture;
+    if (kept == picture.size())
+        return picture;
+    // Smooth scaling works on premultiplied pixels: converted in place, the picture is not
+    // copied whole first.
+    if (picture.format() == QImage::Format_ARGB32)
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return picture.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int PictureDecoder::jpegScans(const QByteArray& bytes)
