@@ -111,7 +111,7 @@ private slots:
     {
         const QByteArray large = HostilePictures::png(QSize(XingXiangRenderer::MaxPictureSide, XingXiangRenderer::MaxPictureSide));
         const QByteArray hiding = HostilePictures::icoHolding(HostilePictures::png(QSize(2100, 2100)), 256);
-        m_env->web.setPictures([&](const FakeRequest& request) {
+        m_env->web.setPictures([this, large, hiding](const FakeRequest& request) {
             m_pictures << request.path;
             return request.path.endsWith("nv2.png") ? hiding : large;
         });
