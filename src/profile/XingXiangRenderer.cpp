@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include <QBuffer>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -16,6 +14,7 @@
 #include "app/Size.h"
 #include "app/SmallButton.h"
 #include "platform/ImageView.h"
+#include "platform/PictureDecoder.h"
 #include "platform/UrlLoader.h"
 
 namespace {
@@ -37,6 +36,7 @@ XingXiangRenderer::XingXiangRenderer(QWidget* parent)
     , m_picture(new ImageView(this))
     , m_price(new MyLabel(this))
     , m_buy(new SmallButton(QStringLiteral("购买"), this))
+    , m_decoder(new PictureDecoder({MaxPictureBytes, MaxPictureSide}, this))
 {
     setFixedWidth(Size::GetHeight(130));
     auto* column = new QVBoxLayout(this);
@@ -54,6 +54,10 @@ XingXiangRenderer::XingXiangRenderer(QWidget* parent)
     m_buy->setFixedSize(Size::GetHeight(114), Size::GetHeight(50));
     column->addWidget(m_buy, 0, Qt::AlignHCenter);
     connect(m_buy, &SmallButton::clicked, this, &XingXiangRenderer::DoBuy);
+    connect(m_decoder, &PictureDecoder::decoded, this, [this](const QImage& picture) {
+        if (!picture.isNull())
+            m_picture->setPixmap(QPixmap::fromImage(picture));
+    });
     // The picture follows a change of the web host.
     connect(GlobalObject::staticEventDispatcher(), &PropertyChangeDispatcher::propertyChange, this,
             [this](const QString& name) {
@@ -94,6 +98,7 @@ void XingXiangRenderer::loadPicture()
 {
     if (m_loader)
         m_loader->deleteLater();
+    m_decoder->cancel();
     m_picture->setPixmap(QPixmap());
     auto* loader = new UrlLoader(this);
     m_loader = loader;
@@ -108,19 +113,9 @@ void XingXiangRenderer::loadPicture()
 
 void XingXiangRenderer::showPicture(const QByteArray& bytes)
 {
-    // Pictures come from outside: an oversized file or picture is left out, not decoded.
-    if (bytes.size() > MaxPictureBytes)
-        return;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)
-        return;
-    const QImage image = reader.read();
-    if (!image.isNull())
-        m_picture->setPixmap(QPixmap::fromImage(image));
+    // Pictures come from outside: decoded off the window's thread and kept at the tile's size;
+    // one that is broken or past the limits is left out.
+    m_decoder->decode(bytes, m_picture->size(), Qt::IgnoreAspectRatio);
 }
 
 void XingXiangRenderer::DoBuy()

@@ -7,6 +7,7 @@
 struct AlertEvent;
 class ImageView;
 class MyLabel;
+class PictureDecoder;
 class SmallButton;
 class UrlLoader;
 
@@ -45,4 +46,5 @@ private:
     SmallButton* m_buy;
     int m_priceFontSize;
     QPointer<UrlLoader> m_loader;
+    PictureDecoder* m_decoder;
 };

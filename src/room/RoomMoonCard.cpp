@@ -1,11 +1,10 @@
 #include "room/RoomMoonCard.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLabel>
 #include <QUrl>
 
 #include "app/GlobalObject.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Timer.h"
 #include "platform/UrlLoader.h"
 #include "room/RoomCodes.h"
@@ -15,7 +14,9 @@
 RoomMoonCard::RoomMoonCard(roomphone& room)
     : QObject(&room)
     , m_room(room)
+    , m_decoder(new PictureDecoder({MaxPictureBytes, MaxPictureSide}, this))
 {
+    connect(m_decoder, &PictureDecoder::decoded, this, &RoomMoonCard::pictureDecoded);
     m_room.operations().ShowMoon = [this] { ShowMoon(); };
 }
 
@@ -44,6 +45,7 @@ void RoomMoonCard::ShowMoon()
         m_loader->disconnect(this);
         m_loader->deleteLater();
     }
+    m_decoder->cancel();
     m_loader = new UrlLoader(this);
     connect(m_loader, &UrlLoader::complete, this, &RoomMoonCard::pictureLoaded);
     // A picture that cannot be loaded is not reported; the card's time runs all the same.
@@ -59,19 +61,15 @@ void RoomMoonCard::pictureLoaded()
     const QByteArray body = m_loader->result().body;
     m_loader->deleteLater();
     m_loader = nullptr;
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (body.size() > MaxPictureBytes || !size.isValid() || size.width() > MaxPictureSide ||
-        size.height() > MaxPictureSide)
-        return;
-    const QImage image = reader.read();
-    if (image.isNull())
-        return;
-    QLabel* picture = m_room.controls().imgMoon;
-    picture->setPixmap(QPixmap::fromImage(image));
+    // Decoded off the window's thread at the card's size; the card stays empty till then.
+    m_decoder->decode(body, m_room.controls().imgMoon->size(), Qt::IgnoreAspectRatio);
+}
+
+void RoomMoonCard::pictureDecoded(const QImage& image)
+{
+    // A broken picture, or one past the limits, is not reported; the card's time runs all the same.
+    if (!image.isNull())
+        m_room.controls().imgMoon->setPixmap(QPixmap::fromImage(image));
 }
 
 void RoomMoonCard::announce()

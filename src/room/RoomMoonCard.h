@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class PictureDecoder;
+class QImage;
 class UrlLoader;
 class roomphone;
 
@@ -27,7 +29,9 @@ public:
 
 private:
     void pictureLoaded();
+    void pictureDecoded(const QImage& image);
 
     roomphone& m_room;
     UrlLoader* m_loader = nullptr;
+    PictureDecoder* m_decoder;
 };

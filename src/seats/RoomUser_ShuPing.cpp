@@ -1,7 +1,5 @@
 #include "seats/RoomUser_ShuPing.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,6 +13,7 @@
 #include "app/Size.h"
 #include "app/User.h"
 #include "platform/Loose.h"
+#include "platform/PictureDecoder.h"
 #include "platform/SharedObject.h"
 #include "platform/UrlLoader.h"
 #include "skins/SkinButton.h"
@@ -81,6 +80,8 @@ RoomUser_ShuPing::RoomUser_ShuPing(QWidget* parent)
     avatar->setObjectName(QStringLiteral("avatar"));
     avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     avatar->hide();
+    m_avatarDecoder = new PictureDecoder({MaxAvatarBytes, MaxAvatarSide}, this);
+    connect(m_avatarDecoder, &PictureDecoder::decoded, this, &RoomUser_ShuPing::avatarDecoded);
     imgTuoGuan = picture(this, QStringLiteral("Images/new/room/tuoguan.png"));
     imgOut = picture(this, QStringLiteral("Images/new/room/chuju.png"));
     imgIdentity = picture(this, QString());
@@ -282,6 +283,7 @@ void RoomUser_ShuPing::Hide(int step)
     setShow(false);
     setAvatarPicture(QPixmap(), QString());
     m_loading.clear();
+    m_avatarDecoder->cancel();
     for (QLabel* icon : {imgTuoGuan, imgOut, imgIdentity, imgTaoPao, imgMaster, imgJingZhang})
         icon->hide();
     txtnick->setText(QString());
@@ -332,6 +334,7 @@ void RoomUser_ShuPing::LoadImage(const QString& url)
         m_loader->deleteLater();
     }
     m_loading = url;
+    m_avatarDecoder->cancel();
     m_loader = new UrlLoader(this);
     connect(m_loader, &UrlLoader::complete, this, &RoomUser_ShuPing::avatarLoaded);
     connect(m_loader, &UrlLoader::ioError, this, &RoomUser_ShuPing::avatar_ioErrorHandler);
@@ -344,21 +347,21 @@ void RoomUser_ShuPing::avatarLoaded()
     const QByteArray body = m_loader ? m_loader->result().body : QByteArray();
     if (m_loading.isEmpty())
         return;
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    QImage image;
-    // A picture too large in bytes or pixels is treated like one that failed to load.
-    if (body.size() <= MaxAvatarBytes && size.isValid() && size.width() <= MaxAvatarSide &&
-        size.height() <= MaxAvatarSide)
-        image = reader.read();
-    if (image.isNull()) {
+    // Decoded off the window's thread at the box's size; the box keeps what it shows till then.
+    m_avatarDecoder->decode(body, avatar->size(), Qt::KeepAspectRatioByExpanding);
+}
+
+void RoomUser_ShuPing::avatarDecoded(const QImage& picture)
+{
+    if (m_loading.isEmpty())
+        return;
+    // A picture too large in bytes or pixels, or too costly to decode, is treated like one that
+    // failed to load.
+    if (picture.isNull()) {
         avatar_ioErrorHandler();
         return;
     }
-    setAvatarPicture(QPixmap::fromImage(image), m_loading);
+    setAvatarPicture(QPixmap::fromImage(picture), m_loading);
     m_loading.clear();
 }
 
@@ -374,6 +377,7 @@ void RoomUser_ShuPing::avatar_ioErrorHandler()
 void RoomUser_ShuPing::showDefaultAvatar(bool male)
 {
     m_loading.clear();
+    m_avatarDecoder->cancel();
     if (m_loader) {
         m_loader->disconnect(this);
         m_loader->deleteLater();

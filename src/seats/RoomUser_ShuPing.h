@@ -12,6 +12,7 @@
 #include "seats/SeatActionButtons.h"
 
 class MyLabel;
+class PictureDecoder;
 class QLabel;
 class QLineEdit;
 class SkinButton;
@@ -161,6 +162,7 @@ private:
     void setAvatarPicture(const QPixmap& picture, const QString& source);
     void showDefaultAvatar(bool male);
     void avatarLoaded();
+    void avatarDecoded(const QImage& picture);
     void placeChildren();
 
     int m_position = 0;
@@ -172,5 +174,7 @@ private:
     MyLabel* m_txtpos;
     QWidget* m_boxaction;
     UrlLoader* m_loader = nullptr;
+    PictureDecoder* m_avatarDecoder;
+    // The address being loaded and decoded; empty when no picture is awaited.
     QString m_loading;
 };

@@ -2,6 +2,8 @@
 #include <QtTest>
 
 #include "DemoProfile.h"
+#include "HostilePictures.h"
+#include "PicturePoolHold.h"
 #include "LobbyFixture.h"
 #include "app/AlertShow.h"
 #include "app/Global.h"
@@ -11,6 +13,7 @@
 #include "app/User.h"
 #include "platform/ImageView.h"
 #include "platform/ManualClock.h"
+#include "platform/PictureDecoder.h"
 #include "profile/XingXiangRenderer.h"
 #include "profile/userxingxiang.h"
 #include "skins/SkinButton.h"
@@ -100,6 +103,30 @@ private slots:
         m_shop->Show();
         QTRY_COMPARE(prices(), QStringList{"金币：100"});
         QVERIFY(lists().last().contains("&sex=1&"));
+    }
+
+    // A tile keeps its picture at the tile's size, however large the picture from the web; one
+    // whose container holds a larger picture than it claims is left out.
+    void tilesKeepPicturesAtTheirSize()
+    {
+        const QByteArray large = HostilePictures::png(QSize(XingXiangRenderer::MaxPictureSide, XingXiangRenderer::MaxPictureSide));
+        const QByteArray hiding = HostilePictures::icoHolding(HostilePictures::png(QSize(2100, 2100)), 256);
+        m_env->web.setPictures([this, large, hiding](const FakeRequest& request) {
+            m_pictures << request.path;
+            return request.path.endsWith("nv2.png") ? hiding : large;
+        });
+        PicturePoolHold hold;
+        m_shop->Show();
+        QTRY_COMPARE(prices().size(), 3);
+        auto* decoder = tile(1)->findChild<PictureDecoder*>();
+        QTRY_VERIFY(decoder->busy());
+        hold.release();
+        QTRY_VERIFY(!decoder->busy());
+        QVERIFY(tile(1)->picture()->pixmap().isNull());
+        for (int i : {0, 2}) {
+            QTRY_VERIFY(!tile(i)->picture()->pixmap().isNull());
+            QCOMPARE(tile(i)->picture()->pixmap().size(), tile(i)->picture()->size());
+        }
     }
 
     // A price shows whole and centred in its label: in the label's own size while it fits, else

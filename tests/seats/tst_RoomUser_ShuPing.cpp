@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
@@ -7,12 +6,15 @@
 #include <QTest>
 
 #include "FakeWebService.h"
+#include "HostilePictures.h"
+#include "PicturePoolHold.h"
 #include "TestCa.h"
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
 #include "app/Size.h"
 #include "app/User.h"
+#include "platform/PictureDecoder.h"
 #include "platform/SharedObject.h"
 #include "platform/UrlLoader.h"
 #include "seats/RoomUser_ShuPing.h"
@@ -158,34 +160,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), QStringLiteral("avatargirl"), 15000);
     }
 
-    // A player's own picture comes from the web host over HTTPS; one too large to be an avatar
-    // (in pixels or in bytes) is refused like a picture that failed, and the default shows.
+    // A player's own picture comes from the web host over HTTPS and is kept at the box's size;
+    // one too large to be an avatar (in bytes, in pixels, in what its container holds) or too
+    // costly to decode is refused like a picture that failed, and the default shows.
     void avatarFromTheWebHost_data()
     {
-        QTest::addColumn<QSize>("picture");
-        QTest::addColumn<bool>("padded");
+        QTest::addColumn<QByteArray>("picture");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("small picture") << QSize(114, 100) << false << true;
-        QTest::newRow("too many pixels") << QSize(RoomUser_ShuPing::MaxAvatarSide + 1, 20) << false << false;
-        QTest::newRow("too many bytes") << QSize(114, 100) << true << false;
+        const QByteArray small = HostilePictures::png(QSize(114, 100));
+        QTest::newRow("small picture") << small << true;
+        QTest::newRow("large picture") << HostilePictures::png(QSize(1024, 1024)) << true;
+        QTest::newRow("too many pixels") << HostilePictures::png(QSize(RoomUser_ShuPing::MaxAvatarSide + 1, 20)) << false;
+        // Bytes past the picture's end still count against the limit.
+        QTest::newRow("too many bytes") << small + QByteArray(RoomUser_ShuPing::MaxAvatarBytes, '\0') << false;
+        QTest::newRow("container hides a larger picture")
+            << HostilePictures::icoHolding(HostilePictures::png(QSize(1100, 1100)), 256)
+            << false;
+        QTest::newRow("many scans")
+            << HostilePictures::repeatedScans(HostilePictures::progressiveJpeg(QSize(256, 256)), 64 * 1024) << false;
     }
     void avatarFromTheWebHost()
     {
-        QFETCH(QSize, picture);
-        QFETCH(bool, padded);
+        QFETCH(QByteArray, picture);
         QFETCH(bool, shown);
         TestCa ca;
         QVERIFY(ca.ok());
         FakeWebService web;
-        QImage image(picture, QImage::Format_RGB32);
-        image.fill(QColor(0, 200, 0));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(image.save(&buffer, "PNG"));
-        if (padded)  // bytes past the picture's end still count against the limit
-            png.append(QByteArray(RoomUser_ShuPing::MaxAvatarBytes, '\0'));
-        web.setPage("/Game/Images/avatar/42.png", [png](const FakeRequest&) { return png; });
+        web.setPage("/Game/Images/avatar/42.png", [picture](const FakeRequest&) { return picture; });
         QVERIFY(web.start(ca.certFile(), ca.keyFile(), 0));
         GlobalObject::setWebHost(web.host());
         UrlLoader::setExtraCaFile(ca.caFile());
@@ -194,6 +195,7 @@ private slots:
         const QString url = QStringLiteral("https://%1/Game/Images/avatar/42.png?t=3").arg(web.host());
         if (shown) {
             QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), url, 15000);
+            QCOMPARE(tile.avatar->pixmap().size(), tile.avatar->size());
             const QImage drawn = tile.grab().toImage();
             const QPoint middle = tile.avatar->geometry().center();
             QCOMPARE(QColor(drawn.pixel(middle)).green(), 200);
@@ -201,6 +203,31 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), QStringLiteral("avatarboy"), 15000);
         }
         QVERIFY(web.requestLines().size() == 1 && web.requestLines().first().startsWith("GET /Game/Images/avatar/42.png?t=3 "));
+        UrlLoader::setExtraCaFile(QString());
+    }
+
+    // The seat shows its empty box until the picture is decoded, then the picture.
+    void avatarShowsOnceDecoded()
+    {
+        TestCa ca;
+        QVERIFY(ca.ok());
+        FakeWebService web;
+        const QByteArray picture = HostilePictures::png(QSize(114, 100));
+        web.setPage("/Game/Images/avatar/42.png", [picture](const FakeRequest&) { return picture; });
+        QVERIFY(web.start(ca.certFile(), ca.keyFile(), 0));
+        GlobalObject::setWebHost(web.host());
+        UrlLoader::setExtraCaFile(ca.caFile());
+        RoomUser_ShuPing tile;
+        auto* decoder = tile.findChild<PictureDecoder*>();
+        QVERIFY(decoder);
+        PicturePoolHold hold;
+        tile.Show(seat(42), {}, openRoom);
+        QTRY_VERIFY_WITH_TIMEOUT(decoder->busy(), 15000);
+        QVERIFY(tile.avatarSource().isEmpty());
+        QVERIFY(tile.avatar->pixmap().isNull());
+        hold.release();
+        QTRY_COMPARE(tile.avatarSource(), QStringLiteral("https://%1/Game/Images/avatar/42.png?t=3").arg(web.host()));
+        QVERIFY(!tile.avatar->pixmap().isNull());
         UrlLoader::setExtraCaFile(QString());
     }
 

@@ -1,0 +1,199 @@
+#include "platform/PictureDecoder.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QMutex>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+
+// Shared by the decoder and its job: the job hands its picture back only while the decoder still
+// wants it. The lock keeps the decoder from going away while the job posts to it.
+struct PictureDecoder::Request {
+    QMutex lock;
+    PictureDecoder* receiver;
+};
+
+namespace {
+
+bool tooLarge(QSize size, PictureDecoder::Limits limits)
+{
+    return size.width() > limits.maxSide || size.height() > limits.maxSide;
+}
+
+// The size a picture of `size` is kept at in a box of `shown`: never larger than it is.
+QSize keptSize(QSize size, QSize shown, Qt::AspectRatioMode fit)
+{
+    if (shown.isEmpty())
+        return size;
+    return size.scaled(shown, fit).boundedTo(size).expandedTo(QSize(1, 1));
+}
+
+// The markers of a JPEG that stand alone, without a length: fill, stuffed zero, TEM, SOI, RSTn.
+bool standsAlone(uchar marker)
+{
+    return marker == 0xFF || marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+class DecodeJob : public QRunnable {
+public:
+    DecodeJob(std::shared_ptr<PictureDecoder::Request> request, QByteArray bytes, PictureDecoder::Limits limits,
+              QSize shown, Qt::AspectRatioMode fit, std::function<void(const QImage&)> handBack)
+        : m_request(std::move(request))
+        , m_bytes(std::move(bytes))
+        , m_limits(limits)
+        , m_shown(shown)
+        , m_fit(fit)
+        , m_handBack(std::move(handBack))
+    {
+    }
+
+    void run() override
+    {
+        if (!wanted())
+            return;
+        const QImage picture = PictureDecoder::read(m_bytes, m_limits, m_shown, m_fit);
+        const QMutexLocker locked(&m_request->lock);
+        // Posted to the decoder itself: if it goes before the call is delivered, so does the call.
+        if (PictureDecoder* receiver = m_request->receiver)
+            QMetaObject::invokeMethod(receiver, [handBack = m_handBack, picture] { handBack(picture); },
+                                      Qt::QueuedConnection);
+    }
+
+private:
+    bool wanted()
+    {
+        const QMutexLocker locked(&m_request->lock);
+        return m_request->receiver != nullptr;
+    }
+
+    std::shared_ptr<PictureDecoder::Request> m_request;
+    QByteArray m_bytes;
+    PictureDecoder::Limits m_limits;
+    QSize m_shown;
+    Qt::AspectRatioMode m_fit;
+    std::function<void(const QImage&)> m_handBack;
+};
+
+} // namespace
+
+PictureDecoder::PictureDecoder(Limits limits, QObject* parent)
+    : QObject(parent)
+    , m_limits(limits)
+{
+}
+
+PictureDecoder::~PictureDecoder()
+{
+    cancel();
+}
+
+void PictureDecoder::decode(const QByteArray& bytes, QSize shown, Qt::AspectRatioMode fit)
+{
+    cancel();
+    m_request = std::make_shared<Request>();
+    m_request->receiver = this;
+    const std::shared_ptr<Request> request = m_request;
+    pool().start(new DecodeJob(request, bytes, m_limits, shown, fit,
+                               [this, request](const QImage& picture) { handBack(request, picture); }));
+}
+
+void PictureDecoder::cancel()
+{
+    if (!m_request)
+        return;
+    const QMutexLocker locked(&m_request->lock);
+    m_request->receiver = nullptr;
+    m_request.reset();
+}
+
+void PictureDecoder::handBack(const std::shared_ptr<Request>& request, const QImage& picture)
+{
+    // A picture asked for since, or a cancel, has dropped this one.
+    if (request != m_request)
+        return;
+    m_request.reset();
+    emit decoded(picture);
+}
+
+QImage PictureDecoder::read(const QByteArray& bytes, Limits limits, QSize shown, Qt::AspectRatioMode fit)
+{
+    static const bool bounded = [] {
+        QImageReader::setAllocationLimit(AllocationLimitMB);
+        return true;
+    }();
+    Q_UNUSED(bounded);
+    if (bytes.size() > limits.maxBytes || jpegScans(bytes) > MaxJpegScans)
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize claimed = reader.size();
+    if (!claimed.isValid() || tooLarge(claimed, limits))
+        return QImage();
+    // A JPEG decodes to the size its frame header names, and read at a smaller size it decodes
+    // less; other formats are read whole, so that their real size can be judged.
+    if (reader.format() == "jpeg")
+        reader.setScaledSize(keptSize(claimed, shown, fit));
+    QImage picture = reader.read();
+    if (picture.isNull() || tooLarge(picture.size(), limits))
+        return QImage();
+    const QSize kept = keptSize(picture.size(), shown, fit);
+    if (kept == picture.size())
+        return picture;
+    // Smooth scaling works on premultiplied pixels: converted in place, the picture is not
+    // copied whole first.
+    if (picture.format() == QImage::Format_ARGB32)
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return picture.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+int PictureDecoder::jpegScans(const QByteArray& bytes)
+{
+    const auto* at = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype end = bytes.size();
+    if (end < 2 || at[0] != 0xFF || at[1] != 0xD8)
+        return 0;
+    int scans = 0;
+    qsizetype i = 2;
+    // Segments are skipped by their length; the coded data after a scan's header is walked byte
+    // by byte, where a 0xFF is followed by a stuffed zero or a restart marker until the next segment.
+    while (i + 1 < end) {
+        if (at[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        const uchar marker = at[i + 1];
+        if (marker == 0xD9)
+            break;
+        if (standsAlone(marker)) {
+            i += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (i + 3 >= end)
+            break;
+        if (marker == 0xDA)
+            ++scans;
+        i += 2 + ((at[i + 2] << 8) | at[i + 3]);
+    }
+    return scans;
+}
+
+QThreadPool& PictureDecoder::pool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        // Two decodes at once: the window's thread keeps a core, and the memory that decodes under
+        // way hold stays at two of the largest pictures.
+        p->setMaxThreadCount(std::min(2, std::max(1, QThread::idealThreadCount() - 1)));
+        // Decodes still running when the program ends are waited for, bounded as they are.
+        qAddPostRoutine([] { PictureDecoder::pool().waitForDone(); });
+        return p;
+    }();
+    return *pool;
+}

@@ -1,0 +1,146 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include "HostilePictures.h"
+#include "PicturePoolHold.h"
+#include "platform/PictureDecoder.h"
+
+namespace {
+
+const PictureDecoder::Limits Avatar{512 * 1024, 1024};
+
+// What a decoder hands back for `bytes`, after every decode has ended.
+QList<QImage> handedBack(PictureDecoder& decoder)
+{
+    QList<QImage> pictures;
+    QObject receiver;
+    QObject::connect(&decoder, &PictureDecoder::decoded, &receiver, [&](const QImage& picture) { pictures << picture; });
+    PictureDecoder::pool().waitForDone();
+    QCoreApplication::sendPostedEvents();
+    return pictures;
+}
+
+} // namespace
+
+class tst_PictureDecoder : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each is refused the way a broken picture is: a null picture, whatever its header claims.
+    void refused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("legal");  // the same kind of picture within the limits
+        const QByteArray jpeg = HostilePictures::progressiveJpeg(QSize(256, 256));
+        QTest::newRow("many scans") << HostilePictures::repeatedScans(jpeg, 8 * 1024) << jpeg;
+        QTest::newRow("container hides a larger picture")
+            << HostilePictures::icoHolding(HostilePictures::png(QSize(1100, 1100)), 16)
+            << HostilePictures::icoHolding(HostilePictures::png(QSize(16, 16)), 16);
+        QTest::newRow("too many pixels") << HostilePictures::png(QSize(1025, 8)) << HostilePictures::png(QSize(1024, 8));
+        QTest::newRow("too many bytes") << HostilePictures::png(QSize(256, 600), 600)
+                                        << HostilePictures::png(QSize(256, 600), 400);
+        QTest::newRow("broken") << QByteArray("\x89PNG\r\n\x1a\nnot a picture") << HostilePictures::png(QSize(8, 8));
+    }
+    void refused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, legal);
+        PictureDecoder decoder(Avatar);
+        decoder.decode(bytes, QSize(114, 100), Qt::KeepAspectRatioByExpanding);
+        QList<QImage> pictures = handedBack(decoder);
+        QCOMPARE(pictures.size(), 1);
+        QVERIFY(pictures.first().isNull());
+        QVERIFY(PictureDecoder::read(legal, Avatar, QSize(), Qt::KeepAspectRatio).width() > 0);
+    }
+
+    // What a container holds is bounded before it is decoded, on every path: no picture past
+    // the largest that any path accepts is allocated.
+    void allocationIsBounded()
+    {
+        const PictureDecoder::Limits roomy{4 * 1024 * 1024, 4096};
+        QVERIFY(PictureDecoder::read(HostilePictures::icoHolding(HostilePictures::png(QSize(2100, 2100)), 16), roomy,
+                                     QSize(), Qt::KeepAspectRatio)
+                    .isNull());
+        QCOMPARE(PictureDecoder::read(HostilePictures::png(QSize(2000, 2000)), roomy, QSize(), Qt::KeepAspectRatio).size(),
+                 QSize(2000, 2000));
+    }
+
+    void scansAreCounted()
+    {
+        const QByteArray jpeg = HostilePictures::progressiveJpeg(QSize(64, 64));
+        const int scans = PictureDecoder::jpegScans(jpeg);
+        QVERIFY2(scans >= 2 && scans <= 20, qPrintable(QString::number(scans)));
+        const QByteArray many = HostilePictures::repeatedScans(jpeg, 16 * 1024);
+        QVERIFY(PictureDecoder::jpegScans(many) > PictureDecoder::MaxJpegScans);
+        QCOMPARE(PictureDecoder::jpegScans(HostilePictures::png(QSize(8, 8))), 0);
+    }
+
+    // A large legal picture is kept at the size shown, never enlarged.
+    void keptAtTheShownSize_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<QSize>("kept");
+        const QByteArray large = HostilePictures::png(QSize(1024, 512));
+        QTest::newRow("stretched") << large << QSize(114, 264) << int(Qt::IgnoreAspectRatio) << QSize(114, 264);
+        QTest::newRow("filling") << large << QSize(100, 100) << int(Qt::KeepAspectRatioByExpanding) << QSize(200, 100);
+        QTest::newRow("fitting") << large << QSize(100, 100) << int(Qt::KeepAspectRatio) << QSize(100, 50);
+        QTest::newRow("jpeg") << HostilePictures::progressiveJpeg(QSize(1024, 512)) << QSize(100, 100)
+                              << int(Qt::KeepAspectRatioByExpanding) << QSize(200, 100);
+        QTest::newRow("small") << HostilePictures::png(QSize(50, 40)) << QSize(114, 100)
+                               << int(Qt::KeepAspectRatioByExpanding) << QSize(50, 40);
+    }
+    void keptAtTheShownSize()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        QFETCH(int, fit);
+        QFETCH(QSize, kept);
+        PictureDecoder decoder(Avatar);
+        decoder.decode(bytes, shown, Qt::AspectRatioMode(fit));
+        const QList<QImage> pictures = handedBack(decoder);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first().size(), kept);
+    }
+
+    // Nothing is handed back before the decode in the pool has ended: the placeholder stays.
+    void decodedOffTheCallersThread()
+    {
+        PicturePoolHold busy;
+        PictureDecoder decoder(Avatar);
+        QSignalSpy decoded(&decoder, &PictureDecoder::decoded);
+        decoder.decode(HostilePictures::png(QSize(64, 64)), QSize(32, 32), Qt::KeepAspectRatio);
+        QCoreApplication::processEvents();
+        QVERIFY(decoder.busy());
+        QCOMPARE(decoded.size(), 0);
+        busy.release();
+        QTRY_COMPARE(decoded.size(), 1);
+        QCOMPARE(decoded.first().first().value<QImage>().size(), QSize(32, 32));
+        QVERIFY(!decoder.busy());
+    }
+
+    // Only the picture asked for last is handed back; a decoder that is gone receives nothing.
+    void onlyTheLastPictureIsHandedBack()
+    {
+        PicturePoolHold busy;
+        PictureDecoder decoder(Avatar);
+        auto* gone = new PictureDecoder(Avatar);
+        gone->decode(HostilePictures::png(QSize(16, 16)), QSize(), Qt::KeepAspectRatio);
+        decoder.decode(HostilePictures::png(QSize(16, 16)), QSize(), Qt::KeepAspectRatio);
+        decoder.decode(HostilePictures::png(QSize(24, 24)), QSize(), Qt::KeepAspectRatio);
+        decoder.decode(HostilePictures::png(QSize(8, 8)), QSize(), Qt::KeepAspectRatio);
+        delete gone;
+        busy.release();
+        const QList<QImage> pictures = handedBack(decoder);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first().size(), QSize(8, 8));
+        decoder.decode(HostilePictures::png(QSize(8, 8)), QSize(), Qt::KeepAspectRatio);
+        decoder.cancel();
+        QVERIFY(handedBack(decoder).isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_PictureDecoder)
+#include "tst_PictureDecoder.moc"
