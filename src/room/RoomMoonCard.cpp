@@ -44,7 +44,7 @@ void RoomMoonCard::ShowMoon()
         m_loader->disconnect(this);
         m_loader->deleteLater();
     }
-    m_loader = new UrlLoader(this);
+    m_loader = new UrlLoader(this, UrlLoader::Lane::Picture);
     connect(m_loader, &UrlLoader::complete, this, &RoomMoonCard::pictureLoaded);
     // A picture that cannot be loaded is not reported; the card's time runs all the same.
     connect(m_loader, &UrlLoader::ioError, this, [this] {

@@ -1,8 +1,8 @@
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 #include "FakeHttpServer.h"
+#include "HoldingHost.h"
 #include "TestCa.h"
 #include "platform/UrlLoader.h"
 
@@ -19,54 +19,6 @@ static QString outcome(UrlLoader& loader, const QString& url)
     return result;
 }
 
-// A plain HTTP host that takes requests and answers none until released: pictures sent to it
-// hold the picture lane's places for as long as a test needs.
-class HoldingHost : public QTcpServer {
-public:
-    HoldingHost() { listen(QHostAddress::LocalHost); }
-    QString url(int n) const { return QString("http://127.0.0.1:%1/held?n=%2").arg(serverPort()).arg(n); }
-    // Requests that have arrived and wait for their answer.
-    int held() const
-    {
-        return int(std::count_if(m_sockets.begin(), m_sockets.end(), [](QTcpSocket* s) { return s->property("asked").toBool(); }));
-    }
-    int open() const
-    {
-        return int(std::count_if(m_sockets.begin(), m_sockets.end(),
-                                 [](QTcpSocket* s) { return s->state() == QAbstractSocket::ConnectedState; }));
-    }
-    // Ends held requests without an answer, which frees their places in the lane. With one place
-    // free, the waiting pictures go out one at a time, in the order the host sees them.
-    void releaseOne()
-    {
-        for (QTcpSocket* socket : std::as_const(m_sockets))
-            if (socket->state() == QAbstractSocket::ConnectedState) {
-                socket->abort();
-                return;
-            }
-    }
-    void release()
-    {
-        for (QTcpSocket* socket : std::as_const(m_sockets))
-            socket->abort();
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(descriptor);
-        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-            socket->readAll();
-            socket->setProperty("asked", true);
-        });
-        m_sockets << socket;
-    }
-
-private:
-    QList<QTcpSocket*> m_sockets;
-};
-
 // Loaders of the picture lane, each recording its one outcome ("complete:<body>" or "error").
 struct Pictures {
     std::vector<std::unique_ptr<UrlLoader>> loaders;
@@ -82,13 +34,6 @@ struct Pictures {
         QObject::connect(loader, &UrlLoader::ioError, [this, index] { outcomes[index] += "error"; });
         loader->load(url);
         return *loader;
-    }
-    // The lane's every place taken by requests to `host` that wait for an answer.
-    bool fill(HoldingHost& host)
-    {
-        for (int i = 0; i < UrlLoader::PicturesAtOnce; ++i)
-            add(host.url(i));
-        return QTest::qWaitFor([&] { return host.held() == UrlLoader::PicturesAtOnce; }, 20000);
     }
     bool allEnded() const
     {
@@ -279,7 +224,8 @@ private slots:
         server.setHandler([](const FakeRequest& r) { return FakeReply{200, r.path}; });
         QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
         Pictures pictures;
-        QVERIFY(pictures.fill(holding));
+        holding.takePictureLane();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
         for (int i = 0; i < 3; ++i)
             pictures.add(QString("https://%1/picture%2").arg(server.hostAndPort()).arg(i));
         UrlLoader service;
@@ -305,7 +251,8 @@ private slots:
         QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
         const QString host = "https://" + server.hostAndPort();
         Pictures pictures;
-        QVERIFY(pictures.fill(holding));
+        holding.takePictureLane();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
         UrlLoader& seat = pictures.add(host + "/old-player");
         seat.load(host + "/new-player");
         pictures.add(host + "/seat-emptied");
@@ -316,7 +263,7 @@ private slots:
         holding.release();
         QCOMPARE(server.requestLines(), QList<QByteArray>({"GET /new-player HTTP/1.1", "GET /marker HTTP/1.1"}));
         // The seat hears of its last picture only, once.
-        QCOMPARE(pictures.outcomes[UrlLoader::PicturesAtOnce], QString("complete:/new-player"));
+        QCOMPARE(pictures.outcomes.first(), QString("complete:/new-player"));
     }
 
     // A running picture is aborted when its loader goes: its connection is closed.
@@ -340,12 +287,12 @@ private slots:
         server.setHandler([](const FakeRequest& r) { return FakeReply{200, r.query("n")}; });
         QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
         Pictures pictures;
-        QVERIFY(pictures.fill(holding));
+        holding.takePictureLane();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
         constexpr int pushedOut = 3;
         for (int i = 0; i < UrlLoader::PicturesWaiting + pushedOut; ++i)
             pictures.add(QString("https://%1/p?n=%2").arg(server.hostAndPort()).arg(i));
-        const int first = UrlLoader::PicturesAtOnce;
-        QTRY_COMPARE_WITH_TIMEOUT(pictures.outcomes.mid(first, pushedOut), QStringList(pushedOut, "error"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.outcomes.mid(0, pushedOut), QStringList(pushedOut, "error"), 20000);
         holding.releaseOne();
         QTRY_VERIFY_WITH_TIMEOUT(pictures.outcomes.last().size() > 0, 20000);
         holding.release();
@@ -353,7 +300,7 @@ private slots:
         QList<QByteArray> expected;
         for (int i = pushedOut; i < UrlLoader::PicturesWaiting + pushedOut; ++i) {
             expected << "GET /p?n=" + QByteArray::number(i) + " HTTP/1.1";
-            QCOMPARE(pictures.outcomes[first + i], "complete:" + QString::number(i));
+            QCOMPARE(pictures.outcomes[i], "complete:" + QString::number(i));
         }
         QCOMPARE(server.requestLines(), expected);
     }
