@@ -5,8 +5,8 @@
 // JSON) the program prints
 // - the avatars the frames name, the downloads the host saw and the connections it accepted;
 // - the delay from the web-service call until the host has it (target: at most 1 s);
-// - how long the host went on serving pictures after the frames (until 2 s pass without one,
-//   at most 120 s).
+// - how long after the call every seat shows the picture of the player who sits there now (or
+//   the default one when it failed), at most 120 s.
 // Arguments: "64k", "1m" or both (the default). Exits non-zero when a call is late.
 #include <algorithm>
 #include <atomic>
@@ -23,13 +23,13 @@
 #include "TestCa.h"
 #include "platform/UrlLoader.h"
 #include "room/RoomConnection.h"
+#include "seats/RoomUser_ShuPing.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int SeatsPerList = 18;
 constexpr double DelayTarget = 1.0;
-constexpr auto Quiet = std::chrono::seconds(2);
 constexpr auto Longest = std::chrono::seconds(120);
 
 QByteArray avatarPng()
@@ -69,9 +69,19 @@ SeatLists seatLists(qsizetype bytes)
 // What the web host saw, written on its thread.
 struct HostLog {
     std::atomic<int> avatars{0};
-    std::atomic<long long> lastAvatarNs{0};
     std::atomic<long long> serviceNs{0};
 };
+
+// Whether every taken seat shows its player's own picture, or the default one after a failure.
+bool seatsSettled(const QWidget& room)
+{
+    const QList<RoomUser_ShuPing*> seats = room.findChildren<RoomUser_ShuPing*>();
+    return std::all_of(seats.begin(), seats.end(), [](const RoomUser_ShuPing* seat) {
+        const QString shown = seat->avatarSource();
+        return !seat->userinfo() || shown == RoomUser_ShuPing::avatarUrl(*seat->userinfo()) ||
+               shown == QLatin1String("avatarboy") || shown == QLatin1String("avatargirl");
+    });
+}
 
 long long now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
@@ -91,10 +101,9 @@ bool run(const char* label, qsizetype bytes, const TestCa& ca)
         return r.path.startsWith("/Game/Images/avatar/") ? FakeReply{200, png, "image/png"} : FakeReply{200, ""};
     });
     QObject::connect(host, &FakeHttpServer::requestReceived, host, [&log](const FakeRequest& r) {
-        if (r.path.startsWith("/Game/Images/avatar/")) {
+        if (r.path.startsWith("/Game/Images/avatar/"))
             ++log.avatars;
-            log.lastAvatarNs = now();
-        } else if (r.path == "/Service/Service.aspx" && log.serviceNs == 0) {
+        else if (r.path == "/Service/Service.aspx" && log.serviceNs == 0) {
             log.serviceNs = now();
         }
     }, Qt::DirectConnection);
@@ -134,22 +143,19 @@ bool run(const char* label, qsizetype bytes, const TestCa& ca)
     const long long asked = now();
     call.load(QStringLiteral("https://%1/Service/Service.aspx?api_key=K&method=GetLobby").arg(host->hostAndPort()));
     const auto deadline = Clock::now() + Longest;
-    bool quiet = false;
-    while (Clock::now() < deadline) {
+    bool settled = false;
+    while (!settled && Clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        const long long last = std::max(log.lastAvatarNs.load(), asked);
-        quiet = log.serviceNs != 0 && now() - last > std::chrono::nanoseconds(Quiet).count();
-        if (quiet)
-            break;
+        settled = log.serviceNs != 0 && seatsSettled(*screen.room);
     }
-    const long long settled = (quiet ? log.lastAvatarNs.load() : now()) - asked;
+    const long long shownAfter = now() - asked;
     int connections = 0;
     QMetaObject::invokeMethod(host, [&] { connections = host->connectionsAccepted(); }, Qt::BlockingQueuedConnection);
     const bool served = log.serviceNs != 0;
     const double delay = served ? seconds(log.serviceNs - asked) : seconds(now() - asked);
     std::printf("%-6s %9lld %8d %10d %12d %11s%.2f s %s%9.1f s  %s\n", label, static_cast<long long>(lists.jsonBytes),
-                lists.avatars, log.avatars.load(), connections, served ? "" : "> ", delay, quiet ? "" : "> ",
-                seconds(std::max(0LL, settled)), served && delay <= DelayTarget ? "ok" : "MISS: call late");
+                lists.avatars, log.avatars.load(), connections, served ? "" : "> ", delay, settled ? "" : "> ",
+                seconds(shownAfter), served && delay <= DelayTarget ? "ok" : "MISS: call late");
     std::fflush(stdout);
     screen.close();
     hostThread.quit();
@@ -175,7 +181,7 @@ int main(int argc, char** argv)
     if (!ca.ok())
         qFatal("no test CA");
     std::printf("%-6s %9s %8s %10s %12s %13s %11s\n", "frames", "bytes", "avatars", "downloads", "connections",
-                "call delay", "pictures");
+                "call delay", "seats shown");
     std::printf("%-6s %9s %8s %10s %12s %13s %11s\n", "target", "", "", "", "", "<= 1 s", "");
     int missed = 0;
     for (const QString& size : sizes)
