@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+
+class Transfer;
 
 // The outcome of one HTTP(S) GET: the body on success, a reason on failure. Never both.
 struct UrlResult {
@@ -20,10 +24,19 @@ struct UrlResult {
 // optional extra CA file. Redirects are followed up to 5 hops, never into a loop and never from
 // HTTPS to plain HTTP; any of those ends as a failure. The transfer runs off the UI thread and ends in exactly one of
 // `complete` or `ioError`, delivered on the thread that owns the loader.
+// Transfers go in one of two lanes, each on kept connections: web-service calls and pages never
+// wait behind pictures. Pictures run at most `PicturesAtOnce` at a time, with at most
+// `PicturesWaiting` waiting; a newer picture pushes out the oldest waiting one, which fails: in a
+// flood, the newest request is the one for what the screen shows now.
+// Loading again, or destroying the loader, cancels its transfer: nothing of it is delivered, a
+// waiting one is never sent and a running one is aborted.
 class UrlLoader : public QObject {
     Q_OBJECT
 public:
-    explicit UrlLoader(QObject* parent = nullptr);
+    enum class Lane { Service, Picture };
+
+    explicit UrlLoader(QObject* parent = nullptr, Lane lane = Lane::Service);
+    ~UrlLoader() override;
 
     void load(const QString& url);
     const UrlResult& result() const { return m_result; }
@@ -32,6 +45,9 @@ public:
 
     // The largest body accepted; a larger one ends as a failure.
     static constexpr qint64 MaxBodyBytes = 8 * 1024 * 1024;
+    static constexpr int PicturesAtOnce = 4;
+    // Every seat of a full table, the avatar shop's tiles and the new-moon card, with room to spare.
+    static constexpr int PicturesWaiting = 48;
     // An extra PEM file of trusted CAs (the test backends' throw-away CA); empty for none.
     static void setExtraCaFile(const QString& path);
     static QByteArray requestTarget(const QString& url);
@@ -41,6 +57,11 @@ signals:
     void ioError(const QString& reason);
 
 private:
+    void cancel();
     void finish(const UrlResult& result);
+
+    const Lane m_lane;
+    std::shared_ptr<Transfer> m_transfer;
+    quint64 m_loads = 0; // tells the last load's outcome from those of the loads before it
     UrlResult m_result;
 };

@@ -100,7 +100,7 @@ void XingXiangRenderer::loadPicture()
         m_loader->deleteLater();
     m_decoder->cancel();
     m_picture->setPixmap(QPixmap());
-    auto* loader = new UrlLoader(this);
+    auto* loader = new UrlLoader(this, UrlLoader::Lane::Picture);
     m_loader = loader;
     connect(loader, &UrlLoader::complete, this, [this, loader] {
         if (loader == m_loader)

@@ -46,7 +46,7 @@ void RoomMoonCard::ShowMoon()
         m_loader->deleteLater();
     }
     m_decoder->cancel();
-    m_loader = new UrlLoader(this);
+    m_loader = new UrlLoader(this, UrlLoader::Lane::Picture);
     connect(m_loader, &UrlLoader::complete, this, &RoomMoonCard::pictureLoaded);
     // A picture that cannot be loaded is not reported; the card's time runs all the same.
     connect(m_loader, &UrlLoader::ioError, this, [this] {

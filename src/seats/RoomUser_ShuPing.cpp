@@ -282,8 +282,7 @@ void RoomUser_ShuPing::Hide(int step)
     setUserinfo(std::nullopt);
     setShow(false);
     setAvatarPicture(QPixmap(), QString());
-    m_loading.clear();
-    m_avatarDecoder->cancel();
+    dropAvatarLoad();
     for (QLabel* icon : {imgTuoGuan, imgOut, imgIdentity, imgTaoPao, imgMaster, imgJingZhang})
         icon->hide();
     txtnick->setText(QString());
@@ -329,15 +328,15 @@ void RoomUser_ShuPing::ShowJingZhang() { imgJingZhang->show(); }
 
 void RoomUser_ShuPing::LoadImage(const QString& url)
 {
-    if (m_loader) {
-        m_loader->disconnect(this);
-        m_loader->deleteLater();
-    }
     m_loading = url;
     m_avatarDecoder->cancel();
-    m_loader = new UrlLoader(this);
-    connect(m_loader, &UrlLoader::complete, this, &RoomUser_ShuPing::avatarLoaded);
-    connect(m_loader, &UrlLoader::ioError, this, &RoomUser_ShuPing::avatar_ioErrorHandler);
+    // One loader per seat: loading again cancels the picture of the player who sat here before,
+    // waiting or running, so a flood of seat changes costs no download nobody will see.
+    if (!m_loader) {
+        m_loader = new UrlLoader(this, UrlLoader::Lane::Picture);
+        connect(m_loader, &UrlLoader::complete, this, &RoomUser_ShuPing::avatarLoaded);
+        connect(m_loader, &UrlLoader::ioError, this, &RoomUser_ShuPing::avatar_ioErrorHandler);
+    }
     emit avatarRequested(url);
     m_loader->load(url);
 }
@@ -376,15 +375,21 @@ void RoomUser_ShuPing::avatar_ioErrorHandler()
 
 void RoomUser_ShuPing::showDefaultAvatar(bool male)
 {
+    dropAvatarLoad();
+    setAvatarPicture(male ? avatarboy() : avatargirl(),
+                     male ? QStringLiteral("avatarboy") : QStringLiteral("avatargirl"));
+}
+
+void RoomUser_ShuPing::dropAvatarLoad()
+{
     m_loading.clear();
     m_avatarDecoder->cancel();
+    // The loader's end cancels its download, waiting or running.
     if (m_loader) {
         m_loader->disconnect(this);
         m_loader->deleteLater();
         m_loader = nullptr;
     }
-    setAvatarPicture(male ? avatarboy() : avatargirl(),
-                     male ? QStringLiteral("avatarboy") : QStringLiteral("avatargirl"));
 }
 
 void RoomUser_ShuPing::setAvatarPicture(const QPixmap& picture, const QString& source)

@@ -161,6 +161,8 @@ private:
     SkinButton* actionButton(const char* id, const char* skin);
     void setAvatarPicture(const QPixmap& picture, const QString& source);
     void showDefaultAvatar(bool male);
+    // The seat no longer wants the picture it was loading.
+    void dropAvatarLoad();
     void avatarLoaded();
     void avatarDecoded(const QImage& picture);
     void placeChildren();

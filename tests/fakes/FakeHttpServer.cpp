@@ -48,6 +48,7 @@ QString FakeHttpServer::hostAndPort() const
 
 void FakeHttpServer::incomingConnection(qintptr descriptor)
 {
+    ++m_connections;
     if (!m_tls) {
         accept(descriptor, false);
         return;
@@ -111,7 +112,9 @@ void FakeHttpServer::serve(QTcpSocket* socket)
         + "\r\nContent-Type: " + reply.contentType
         + (reply.location.isEmpty() ? QByteArray() : "\r\nLocation: " + reply.location)
         + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-        + "\r\nConnection: close\r\n\r\n" + reply.body;
+        + (m_keepAlive ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n") + reply.body;
     socket->write(response);
-    socket->disconnectFromHost();
+    // A client sends its next request on a kept connection only once this reply is read.
+    if (!m_keepAlive)
+        socket->disconnectFromHost();
 }

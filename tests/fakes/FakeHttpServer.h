@@ -50,6 +50,11 @@ public:
     QString hostAndPort() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     const QList<QByteArray>& requestLines() const { return m_lines; }
+    // Keeps each connection open for the client's next request, as web hosts do, rather than
+    // closing it after one reply.
+    void setKeepAlive(bool keep) { m_keepAlive = keep; }
+    // Connections accepted so far: how many the client opened (and, over TLS, handshakes made).
+    int connectionsAccepted() const { return m_connections; }
 
 signals:
     void requestReceived(const FakeRequest& request);
@@ -67,4 +72,6 @@ private:
     QSslCertificate m_cert;
     QSslKey m_key;
     bool m_tls = false;
+    bool m_keepAlive = false;
+    int m_connections = 0;
 };

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "FakeHttpServer.h"
+#include "HoldingHost.h"
 #include "TestCa.h"
 #include "platform/UrlLoader.h"
 
@@ -17,6 +18,28 @@ static QString outcome(UrlLoader& loader, const QString& url)
     QTest::qWait(50); // a second outcome would arrive here
     return result;
 }
+
+// Loaders of the picture lane, each recording its one outcome ("complete:<body>" or "error").
+struct Pictures {
+    std::vector<std::unique_ptr<UrlLoader>> loaders;
+    QStringList outcomes;
+
+    UrlLoader& add(const QString& url)
+    {
+        const int index = int(loaders.size());
+        loaders.push_back(std::make_unique<UrlLoader>(nullptr, UrlLoader::Lane::Picture));
+        outcomes << QString();
+        UrlLoader* loader = loaders.back().get();
+        QObject::connect(loader, &UrlLoader::complete, [this, index, loader] { outcomes[index] += "complete:" + loader->data(); });
+        QObject::connect(loader, &UrlLoader::ioError, [this, index] { outcomes[index] += "error"; });
+        loader->load(url);
+        return *loader;
+    }
+    bool allEnded() const
+    {
+        return std::none_of(outcomes.begin(), outcomes.end(), [](const QString& o) { return o.isEmpty(); });
+    }
+};
 
 class tst_UrlLoader : public QObject {
     Q_OBJECT
@@ -163,6 +186,123 @@ private slots:
         replies.sort();
         QCOMPARE(replies, QStringList({"0", "1", "2", "3", "4"}));
         qDeleteAll(loaders);
+    }
+
+    // Pictures one after another from one host take one connection, and so one handshake; so do
+    // web-service calls.
+    void sequentialLoadsShareOneConnection_data()
+    {
+        QTest::addColumn<UrlLoader::Lane>("lane");
+        QTest::newRow("pictures") << UrlLoader::Lane::Picture;
+        QTest::newRow("web-service calls") << UrlLoader::Lane::Service;
+    }
+    void sequentialLoadsShareOneConnection()
+    {
+        QFETCH(UrlLoader::Lane, lane);
+        FakeHttpServer server;
+        server.setKeepAlive(true);
+        server.setHandler([](const FakeRequest& r) { return FakeReply{200, r.query("n")}; });
+        QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
+        UrlLoader loader(nullptr, lane);
+        for (int i = 0; i < 5; ++i) {
+            QString body;
+            connect(&loader, &UrlLoader::complete, this, [&] { body = loader.data(); });
+            loader.load(QString("https://%1/p?n=%2").arg(server.hostAndPort()).arg(i));
+            QTRY_COMPARE_WITH_TIMEOUT(body, QString::number(i), 20000);
+            loader.disconnect(this);
+        }
+        QCOMPARE(server.requestLines().size(), 5);
+        QCOMPARE(server.connectionsAccepted(), 1);
+    }
+
+    // With every picture place taken and pictures waiting, a web-service call goes out at once:
+    // the web host sees it before any of the waiting pictures, which go out only as places free.
+    void serviceCallIsNotQueuedBehindPictures()
+    {
+        HoldingHost holding;
+        FakeHttpServer server;
+        server.setHandler([](const FakeRequest& r) { return FakeReply{200, r.path}; });
+        QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
+        Pictures pictures;
+        holding.takePictureLane();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
+        for (int i = 0; i < 3; ++i)
+            pictures.add(QString("https://%1/picture%2").arg(server.hostAndPort()).arg(i));
+        UrlLoader service;
+        QCOMPARE(outcome(service, "https://" + server.hostAndPort() + "/service"), QString("complete:/service"));
+        QCOMPARE(server.requestLines(), QList<QByteArray>{"GET /service HTTP/1.1"});
+        // Never more than the cap at once: the waiting pictures did not reach their host either.
+        QCOMPARE(holding.held(), UrlLoader::PicturesAtOnce);
+        holding.releaseOne();
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestLines().size(), 4, 20000);
+        holding.release();
+        QTRY_VERIFY_WITH_TIMEOUT(pictures.allEnded(), 20000);
+        QCOMPARE(server.requestLines(), QList<QByteArray>({"GET /service HTTP/1.1", "GET /picture0 HTTP/1.1",
+                                                           "GET /picture1 HTTP/1.1", "GET /picture2 HTTP/1.1"}));
+    }
+
+    // A waiting picture whose loader loads another, or is destroyed, is never requested: the
+    // host sees only what is still wanted, up to a marker asked for last.
+    void supersededPicturesAreNeverRequested()
+    {
+        HoldingHost holding;
+        FakeHttpServer server;
+        server.setHandler([](const FakeRequest& r) { return FakeReply{200, r.path}; });
+        QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
+        const QString host = "https://" + server.hostAndPort();
+        Pictures pictures;
+        holding.takePictureLane();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
+        UrlLoader& seat = pictures.add(host + "/old-player");
+        seat.load(host + "/new-player");
+        pictures.add(host + "/seat-emptied");
+        pictures.loaders.back().reset();
+        pictures.add(host + "/marker");
+        holding.releaseOne();
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.outcomes.last(), QString("complete:/marker"), 20000);
+        holding.release();
+        QCOMPARE(server.requestLines(), QList<QByteArray>({"GET /new-player HTTP/1.1", "GET /marker HTTP/1.1"}));
+        // The seat hears of its last picture only, once.
+        QCOMPARE(pictures.outcomes.first(), QString("complete:/new-player"));
+    }
+
+    // A running picture is aborted when its loader goes: its connection is closed.
+    void destroyedLoaderAbortsItsRunningTransfer()
+    {
+        HoldingHost holding;
+        Pictures pictures;
+        pictures.add(holding.url(0));
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), 1, 20000);
+        QCOMPARE(holding.open(), 1);
+        pictures.loaders.back().reset();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.open(), 0, 20000);
+    }
+
+    // Past the cap on waiting pictures, the oldest waiting ones fail and are never requested.
+    void waitingPicturesAreCapped()
+    {
+        HoldingHost holding;
+        FakeHttpServer server;
+        server.setKeepAlive(true);
+        server.setHandler([](const FakeRequest& r) { return FakeReply{200, r.query("n")}; });
+        QVERIFY(server.start(m_ca.certFile(), m_ca.keyFile()));
+        Pictures pictures;
+        holding.takePictureLane();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
+        constexpr int pushedOut = 3;
+        for (int i = 0; i < UrlLoader::PicturesWaiting + pushedOut; ++i)
+            pictures.add(QString("https://%1/p?n=%2").arg(server.hostAndPort()).arg(i));
+        QTRY_COMPARE_WITH_TIMEOUT(pictures.outcomes.mid(0, pushedOut), QStringList(pushedOut, "error"), 20000);
+        holding.releaseOne();
+        QTRY_VERIFY_WITH_TIMEOUT(pictures.outcomes.last().size() > 0, 20000);
+        holding.release();
+        QTRY_VERIFY_WITH_TIMEOUT(pictures.allEnded(), 20000);
+        QList<QByteArray> expected;
+        for (int i = pushedOut; i < UrlLoader::PicturesWaiting + pushedOut; ++i) {
+            expected << "GET /p?n=" + QByteArray::number(i) + " HTTP/1.1";
+            QCOMPARE(pictures.outcomes[i], "complete:" + QString::number(i));
+        }
+        QCOMPARE(server.requestLines(), expected);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "FakeWebService.h"
+#include "HoldingHost.h"
 #include "HostilePictures.h"
 #include "PicturePoolHold.h"
 #include "TestCa.h"
@@ -203,6 +204,36 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(tile.avatarSource(), QStringLiteral("avatarboy"), 15000);
         }
         QVERIFY(web.requestLines().size() == 1 && web.requestLines().first().startsWith("GET /Game/Images/avatar/42.png?t=3 "));
+        UrlLoader::setExtraCaFile(QString());
+    }
+
+    // A picture the seat no longer wants is never fetched: not that of the player whom another
+    // replaced before it went out, nor that of a player who left. The web host sees the picture
+    // of the player who sits there now, then a marker asked for last.
+    void supersededAvatarsAreNeverRequested()
+    {
+        TestCa ca;
+        QVERIFY(ca.ok());
+        FakeWebService web;
+        QVERIFY(web.start(ca.certFile(), ca.keyFile(), 0));
+        GlobalObject::setWebHost(web.host());
+        UrlLoader::setExtraCaFile(ca.caFile());
+        HoldingHost holding;
+        holding.takePictureLane();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
+        RoomUser_ShuPing replaced, left;
+        replaced.Show(seat(42), {}, openRoom);
+        replaced.Show(seat(43), {}, openRoom);
+        left.Show(seat(44), {}, openRoom);
+        left.Hide(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UrlLoader marker(nullptr, UrlLoader::Lane::Picture);
+        QSignalSpy markerFailed(&marker, &UrlLoader::ioError);
+        marker.load(QStringLiteral("https://%1/marker").arg(web.host()));
+        holding.releaseOne();
+        QTRY_COMPARE_WITH_TIMEOUT(markerFailed.count(), 1, 15000);
+        QCOMPARE(web.requestLines(), QList<QByteArray>({"GET /Game/Images/avatar/43.png?t=3 HTTP/1.1", "GET /marker HTTP/1.1"}));
+        holding.release();
         UrlLoader::setExtraCaFile(QString());
     }
 

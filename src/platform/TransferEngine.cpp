@@ -1,0 +1,262 @@
+#include "platform/TransferEngine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QList>
+
+#include "platform/CurlLibrary.h"
+
+namespace {
+
+// Redirects are followed as the phone runtime follows them, one hop at a time so that each can
+// be judged: at most this many, never back to a URL already visited, never from HTTPS down to
+// plain HTTP.
+constexpr int MaxRedirects = 5;
+// Idle connections kept for later transfers: a few hosts, a few connections each.
+constexpr long KeptConnections = 16;
+// The worker looks at its waiting and cancelled transfers at least this often, woken or not.
+constexpr int PollMilliseconds = 1000;
+
+bool isHttps(const QByteArray& url)
+{
+    return url.left(8).toLower() == "https://";
+}
+
+UrlResult failure(const QString& reason)
+{
+    UrlResult result;
+    result.error = reason;
+    return result;
+}
+
+} // namespace
+
+// One transfer on the worker thread, with its easy handle and what it has read and visited.
+struct TransferEngine::Running {
+    std::shared_ptr<Transfer> transfer;
+    CURL* easy = nullptr;
+    QByteArray url;
+    QList<QByteArray> visited;
+    QByteArray body;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+size_t collectBody(char* data, size_t size, size_t count, void* user)
+{
+    QByteArray& body = *static_cast<QByteArray*>(user);
+    const size_t bytes = size * count;
+    if (body.size() + static_cast<qint64>(bytes) > UrlLoader::MaxBodyBytes)
+        return 0; // makes curl stop with a write error
+    body.append(data, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+} // namespace
+
+TransferEngine::TransferEngine(int maxRunning, int maxWaiting)
+    : m_maxRunning(maxRunning)
+    , m_maxWaiting(maxWaiting)
+{
+}
+
+TransferEngine::~TransferEngine()
+{
+    stop();
+}
+
+void TransferEngine::start(const std::shared_ptr<Transfer>& transfer)
+{
+    if (!CurlLibrary::get()) {
+        transfer->deliver(failure(QStringLiteral("the HTTP library (libcurl) could not be loaded")));
+        return;
+    }
+    std::shared_ptr<Transfer> pushedOut;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_maxWaiting > 0 && int(m_waiting.size()) >= m_maxWaiting) {
+            pushedOut = m_waiting.front();
+            m_waiting.pop_front();
+        }
+        m_waiting.push_back(transfer);
+        if (!m_worker.joinable())
+            m_worker = std::thread([this] { work(); });
+    }
+    wake();
+    if (pushedOut)
+        pushedOut->deliver(failure(QStringLiteral("too many downloads waiting; the oldest was dropped")));
+}
+
+void TransferEngine::cancel(const std::shared_ptr<Transfer>& transfer)
+{
+    transfer->cancel();
+    bool wasWaiting = false;
+    {
+        std::lock_guard guard(m_lock);
+        const auto it = std::find(m_waiting.begin(), m_waiting.end(), transfer);
+        wasWaiting = it != m_waiting.end();
+        if (wasWaiting)
+            m_waiting.erase(it);
+    }
+    // A running one is taken off the multi handle by the worker.
+    if (!wasWaiting)
+        wake();
+}
+
+void TransferEngine::stop()
+{
+    std::thread worker;
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_worker.joinable())
+            return;
+        m_stopping = true;
+        worker = std::move(m_worker);
+    }
+    wake();
+    worker.join();
+    std::lock_guard guard(m_lock);
+    m_waiting.clear();
+    m_stopping = false;
+}
+
+void TransferEngine::wake()
+{
+    std::lock_guard guard(m_lock);
+    if (m_multi)
+        CurlLibrary::get()->multi_wakeup(m_multi);
+}
+
+void TransferEngine::work()
+{
+    const CurlLibrary* lib = CurlLibrary::get();
+    CURLM* multi = lib->multi_init();
+    lib->multi_setopt(multi, CURLMOPT_MAXCONNECTS, KeptConnections);
+    {
+        std::lock_guard guard(m_lock);
+        m_multi = multi;
+    }
+    std::vector<std::unique_ptr<Running>> running;
+    const auto end = [&](std::vector<std::unique_ptr<Running>>::iterator it) {
+        lib->multi_remove_handle(multi, (*it)->easy);
+        lib->easy_cleanup((*it)->easy);
+        return running.erase(it);
+    };
+    while (!m_stopping) {
+        for (auto it = running.begin(); it != running.end();)
+            it = (*it)->transfer->cancelled() ? end(it) : it + 1;
+        std::vector<std::shared_ptr<Transfer>> starting;
+        {
+            std::lock_guard guard(m_lock);
+            while (int(running.size() + starting.size()) < m_maxRunning && !m_waiting.empty()) {
+                starting.push_back(m_waiting.front());
+                m_waiting.pop_front();
+            }
+        }
+        for (const std::shared_ptr<Transfer>& transfer : starting) {
+            auto next = std::make_unique<Running>();
+            next->transfer = transfer;
+            next->easy = lib->easy_init();
+            if (!next->easy) {
+                transfer->deliver(failure(QStringLiteral("no transfer handle")));
+                continue;
+            }
+            const QByteArray& pem = transfer->trustedPem();
+            curl_blob ca{const_cast<char*>(pem.constData()), static_cast<size_t>(pem.size()), CURL_BLOB_COPY};
+            CURL* curl = next->easy;
+            lib->easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
+            lib->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+            lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+            lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+            lib->easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
+            lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+            lib->easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+            lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+            lib->easy_setopt(curl, CURLOPT_WRITEDATA, &next->body);
+            lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, next->errorText);
+            next->url = transfer->target();
+            next->visited << next->url;
+            lib->easy_setopt(curl, CURLOPT_URL, next->url.constData());
+            lib->multi_add_handle(multi, curl);
+            running.push_back(std::move(next));
+        }
+
+        int active = 0;
+        lib->multi_perform(multi, &active);
+        int left = 0;
+        bool placeFreed = false;
+        while (CURLMsg* message = lib->multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            const auto it = std::find_if(running.begin(), running.end(),
+                                         [&](const auto& r) { return r->easy == message->easy_handle; });
+            // The message is read before the handle is touched again: it belongs to the handle.
+            const CURLcode code = message->data.result;
+            if (it != running.end() && !followOrDeliver(**it, code)) {
+                end(it);
+                placeFreed = true;
+            }
+        }
+        // A freed place goes to the next waiting transfer at once.
+        if (!placeFreed)
+            lib->multi_poll(multi, nullptr, 0, PollMilliseconds, nullptr);
+    }
+    while (!running.empty())
+        end(running.begin());
+    {
+        std::lock_guard guard(m_lock);
+        m_multi = nullptr;
+    }
+    lib->multi_cleanup(multi);
+}
+
+bool TransferEngine::followOrDeliver(Running& running, CURLcode code)
+{
+    const CurlLibrary* lib = CurlLibrary::get();
+    CURL* curl = running.easy;
+    long status = 0;
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* location = nullptr;
+    QString refusal;
+    if (code == CURLE_OK && status >= 300 && status <= 399
+        && lib->easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        const QByteArray next(location);
+        if (running.visited.size() > MaxRedirects)
+            refusal = QStringLiteral("too many redirects");
+        else if (running.visited.contains(next))
+            refusal = QStringLiteral("redirect loop");
+        else if (isHttps(running.url) && !isHttps(next))
+            refusal = QStringLiteral("redirect from HTTPS to plain HTTP refused");
+        if (refusal.isEmpty()) {
+            // The same handle takes the next hop, on a kept connection where it can.
+            lib->multi_remove_handle(m_multi, curl);
+            running.url = next;
+            running.visited << next;
+            running.body.clear();
+            running.errorText[0] = 0;
+            lib->easy_setopt(curl, CURLOPT_URL, running.url.constData());
+            lib->multi_add_handle(m_multi, curl);
+            return true;
+        }
+    }
+
+    UrlResult result;
+    result.status = static_cast<int>(status);
+    if (!refusal.isEmpty()) {
+        result.error = refusal;
+    } else if (code != CURLE_OK) {
+        result.error = QString::fromUtf8(running.errorText[0] ? running.errorText : lib->easy_strerror(code));
+    } else if (status >= 400) {
+        result.error = QStringLiteral("HTTP status %1").arg(status);
+    } else {
+        result.ok = true;
+        result.body = running.body;
+    }
+    if (!m_stopping)
+        running.transfer->deliver(result);
+    return false;
+}
