@@ -33,7 +33,9 @@
 #include "AppTestKit.h"
 #include "app/GlobalObject.h"
 #include "app/RoomColumns.h"
+#include "hostile/FriendListCase.h"
 #include "hostile/HeapCounter.h"
+#include "hostile/HelpPageCase.h"
 #include "hostile/HostileInputs.h"
 #include "hostile/LobbyCase.h"
 #include "hostile/LoudspeakerCase.h"
@@ -85,6 +87,9 @@ std::vector<Family> families()
     all.push_back(family<RoomFramesCase>("logs.gameend", RoomFramesCase::Build(gameEnd)));
     all.push_back(family<RoomFramesCase>("logs.chat", RoomFramesCase::Build(chat)));
     all.push_back(family<LobbyCase>("lobby.empty-rows", ReplyCase::Build(lobbyOfEmptyRows)));
+    all.push_back(family<LobbyCase>("lobby.many-rows", ReplyCase::Build(lobbyPastTheCap)));
+    all.push_back(family<FriendListCase>("web.friend-rows"));
+    all.push_back(family<HelpPageCase>("web.help-page"));
     const ReplyCase::Build columns = rowOfDescendingColumns;
     const Read roomRow = [](const QString& r) { RoomRowReader::firstRow(r); };
     const Read invitationRow = [](const QString& r) { RoomColumns::firstRow(r); };

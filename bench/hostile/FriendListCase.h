@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ReplyCase.h"
+
+class friend_;
+
+// A friend list reply bound by the friend centre (`friend_::GetFriendsBack`) and shown: one turn
+// of the event loop, then the window is painted.
+class FriendListCase : public ReplyCase {
+public:
+    FriendListCase();
+    void reset() override;
+
+    // Empty friend rows, about `bytes` of them.
+    static QString emptyRows(qsizetype bytes);
+
+private:
+    void settle();
+
+    QWidget m_window;
+    friend_* m_friends;
+};
