@@ -20,7 +20,13 @@ XmlRows::Row cellsOf(const XmlElement& row)
 
 std::optional<QList<XmlRows::Row>> XmlRows::rows(const QString& xml, const QString& rowName)
 {
-    const auto document = XmlDocument::parse(xml, MaxReplyChars, MaxDepth);
+    XmlDocument::Limits limits;
+    limits.maxChars = MaxReplyChars;
+    limits.maxDepth = MaxDepth;
+    limits.maxRows = MaxRows;
+    limits.rowName = rowName;
+    limits.cutRows = true;
+    const auto document = XmlDocument::parse(xml, limits);
     if (!document)
         return std::nullopt;
     QList<Row> rows;
