@@ -2,8 +2,10 @@
 
 #include <QLayout>
 #include <QPainter>
+#include <QPixmap>
 
 #include "profile/friendapplyitem.h"
+#include "app/MyLabel.h"
 #include "profile/frienditem.h"
 
 FriendRowDelegate::FriendRowDelegate(QObject* parent)
@@ -11,6 +13,9 @@ FriendRowDelegate::FriendRowDelegate(QObject* parent)
     , m_friendRow(std::make_unique<frienditem>())
     , m_nameRow(std::make_unique<friendapplyitem>())
 {
+    // Every row is one line of the same font: a row with a name measures them all.
+    m_nameRow->setData(QStringLiteral("好友"));
+    m_rowSize = m_nameRow->sizeHint();
 }
 
 FriendRowDelegate::~FriendRowDelegate() = default;
@@ -27,6 +32,8 @@ FriendRow* FriendRowDelegate::row(const QStyleOptionViewItem& option, const QMod
         shown = m_nameRow.get();
     }
     shown->setSelected(option.state.testFlag(QStyle::State_Selected));
+    // A label never shown lays its text out when it is measured.
+    shown->label()->sizeHint();
     shown->resize(option.rect.size());
     shown->layout()->activate();
     return shown;
@@ -35,10 +42,16 @@ FriendRow* FriendRowDelegate::row(const QStyleOptionViewItem& option, const QMod
 void FriendRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     FriendRow* shown = row(option, index);
-    shown->render(painter, option.rect.topLeft());
+    // Drawn into a picture of its own first: a widget rendered straight into a painter that is
+    // itself rendering (a grab of the window) draws nothing.
+    QPixmap picture(option.rect.size() * painter->device()->devicePixelRatio());
+    picture.setDevicePixelRatio(painter->device()->devicePixelRatio());
+    picture.fill(Qt::transparent);
+    shown->render(&picture);
+    painter->drawPixmap(option.rect.topLeft(), picture);
 }
 
 QSize FriendRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return m_friendRow->sizeHint();
+    return m_rowSize;
 }

@@ -33,4 +33,5 @@ private:
     Kind m_kind = Kind::Friend;
     std::unique_ptr<frienditem> m_friendRow;
     std::unique_ptr<friendapplyitem> m_nameRow;
+    QSize m_rowSize;
 };

@@ -155,7 +155,11 @@ private slots:
         QCOMPARE(shown(0)->label()->color(), quint32(0xFF0000));
         QCOMPARE(shown(2)->label()->color(), quint32(0x000000));
         select(0);
-        m_env->window.grab().save(QDir::temp().filePath("profile-friends.png"));
+        const QRect first = list()->visualRect(list()->model()->index(0, 0));
+        const QPoint inFirst = list()->viewport()->mapTo(&m_env->window, first.topLeft() + QPoint(3, 3));
+        const QImage picture = m_env->window.grab().toImage();
+        picture.save(QDir::temp().filePath("profile-friends.png"));
+        QCOMPARE(picture.pixelColor(inFirst), QColor(0x7F, 0xCE, 0xFF));
     }
 
     // More rows than the cap, then markup that is not even well-formed: the list takes the cap's
