@@ -1,23 +1,16 @@
 #include "FriendListCase.h"
 
-#include <QApplication>
-
-#include "AppTestKit.h"
 #include "profile/friend_.h"
 
 FriendListCase::FriendListCase()
     : ReplyCase(emptyRows,
                 [this](const QString& reply) {
                     m_friends->GetFriendsBack(reply);
-                    settle();
+                    m_phone.settle();
                 })
 {
-    AppTestKit::usePhoneLook();
-    m_window.resize(640, 960);
-    m_friends = new friend_(&m_window);
-    m_friends->setGeometry(0, 0, 640, 960);
-    m_window.show();
-    settle();
+    m_friends = new friend_(m_phone.window());
+    m_phone.show(m_friends);
 }
 
 QString FriendListCase::emptyRows(qsizetype bytes)
@@ -30,12 +23,5 @@ QString FriendListCase::emptyRows(qsizetype bytes)
 void FriendListCase::reset()
 {
     m_friends->GetFriendsBack(QStringLiteral("<NewDataSet/>"));
-    settle();
-}
-
-void FriendListCase::settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
-    m_window.repaint();
+    m_phone.settle();
 }

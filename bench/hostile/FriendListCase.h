@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QWidget>
 
+#include "PhoneWindow.h"
 #include "ReplyCase.h"
 
 class friend_;
@@ -17,8 +17,6 @@ public:
     static QString emptyRows(qsizetype bytes);
 
 private:
-    void settle();
-
-    QWidget m_window;
+    PhoneWindow m_phone;
     friend_* m_friends;
 };

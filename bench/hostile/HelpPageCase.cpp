@@ -3,17 +3,12 @@
 #include <QApplication>
 #include <QTextDocument>
 
-#include "AppTestKit.h"
 #include "lobby/xinshouzhinan.h"
 
 HelpPageCase::HelpPageCase()
 {
-    AppTestKit::usePhoneLook();
-    m_window.resize(640, 960);
-    m_guide = new xinshouzhinan(&m_window);
-    m_guide->setGeometry(0, 0, 640, 960);
-    m_window.show();
-    settle();
+    m_guide = new xinshouzhinan(m_phone.window());
+    m_phone.show(m_guide);
 }
 
 qsizetype HelpPageCase::build(qsizetype bytes)
@@ -25,13 +20,13 @@ qsizetype HelpPageCase::build(qsizetype bytes)
 void HelpPageCase::feed()
 {
     m_guide->LoadHtmlComplete(m_page);
-    settle();
+    m_phone.settle();
 }
 
 void HelpPageCase::reset()
 {
     m_guide->LoadHtmlComplete(QStringLiteral("<p>新手指南</p>"));
-    settle();
+    m_phone.settle();
 }
 
 bool HelpPageCase::bare()
@@ -39,11 +34,4 @@ bool HelpPageCase::bare()
     QTextDocument document;
     document.setHtml(m_page);
     return true;
-}
-
-void HelpPageCase::settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
-    m_window.repaint();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
 #include "HostileCase.h"
+#include "PhoneWindow.h"
 
 class xinshouzhinan;
 
@@ -20,9 +20,7 @@ public:
     bool bare() override;
 
 private:
-    void settle();
-
-    QWidget m_window;
+    PhoneWindow m_phone;
     xinshouzhinan* m_guide;
     QString m_page;
 };

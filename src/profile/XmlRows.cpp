@@ -18,12 +18,12 @@ XmlRows::Row cellsOf(const XmlElement& row)
 
 } // namespace
 
-std::optional<QList<XmlRows::Row>> XmlRows::rows(const QString& xml, const QString& rowName)
+std::optional<QList<XmlRows::Row>> XmlRows::rows(const QString& xml, const QString& rowName, int maxRows)
 {
     XmlDocument::Limits limits;
     limits.maxChars = MaxReplyChars;
     limits.maxDepth = MaxDepth;
-    limits.maxRows = MaxRows;
+    limits.maxRows = maxRows;
     limits.rowName = rowName;
     limits.cutRows = true;
     const auto document = XmlDocument::parse(xml, limits);
