@@ -36,6 +36,8 @@
 #include "app/RoomColumns.h"
 #include "hostile/ChannelInputs.h"
 #include "hostile/FamilyBench.h"
+#include "hostile/FriendListCase.h"
+#include "hostile/HelpPageCase.h"
 #include "hostile/HostileInputs.h"
 #include "hostile/LobbyCase.h"
 #include "hostile/LoudspeakerCase.h"
@@ -73,6 +75,9 @@ std::vector<Family> families()
     all.push_back(family<RoomBoxesCase>("boxes.giftresult", RoomFramesCase::Build(giftResults)));
     all.push_back(family<RoomFramesCase>("notes.actionend", RoomFramesCase::Build(dawnNotes)));
     all.push_back(family<LobbyCase>("lobby.empty-rows", ReplyCase::Build(lobbyOfEmptyRows)));
+    all.push_back(family<LobbyCase>("lobby.many-rows", ReplyCase::Build(lobbyPastTheCap)));
+    all.push_back(family<FriendListCase>("web.friend-rows"));
+    all.push_back(family<HelpPageCase>("web.help-page"));
     const ReplyCase::Build columns = rowOfDescendingColumns;
     const Read roomRow = [](const QString& r) { RoomRowReader::firstRow(r); };
     const Read invitationRow = [](const QString& r) { RoomColumns::firstRow(r); };

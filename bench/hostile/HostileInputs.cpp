@@ -10,6 +10,7 @@
 #include "platform/AmfValue.h"
 #include "platform/RtmpChunkWriter.h"
 #include "room/RoomFrameCodec.h"
+#include "room/RoomRowReader.h"
 
 namespace HostileInputs {
 
@@ -145,6 +146,14 @@ Call fengList(qsizetype bytes)
 QString lobbyOfEmptyRows(qsizetype bytes)
 {
     return QStringLiteral("<NewDataSet>") + repeated(QStringLiteral("<ds/>"), bytes) + QStringLiteral("</NewDataSet>");
+}
+
+QString lobbyPastTheCap(qsizetype bytes)
+{
+    const QString past = QStringLiteral("<ds/>").repeated(RoomRowReader::MaxRooms + 1);
+    const QString room = QStringLiteral("<ds><ID>7</ID><RoomName>room</RoomName><Step>1</Step></ds>");
+    return QStringLiteral("<NewDataSet>") + past + repeated(room, std::max<qsizetype>(0, bytes - past.size()))
+           + QStringLiteral("</NewDataSet>");
 }
 
 QString rowOfDescendingColumns(qsizetype bytes)

@@ -45,6 +45,8 @@ Call fengList(qsizetype bytes);
 
 // The web service's replies.
 QString lobbyOfEmptyRows(qsizetype bytes);
+// One empty row past the lobby's cap of rooms, then rooms with their columns to about `bytes`.
+QString lobbyPastTheCap(qsizetype bytes);
 // One row whose columns all differ, named in descending order.
 QString rowOfDescendingColumns(qsizetype bytes);
 QString elementOfAttributes(qsizetype bytes);

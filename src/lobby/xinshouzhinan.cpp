@@ -10,6 +10,7 @@
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
+#include "lobby/HelpPage.h"
 #include "platform/Clock.h"
 #include "platform/UrlLoader.h"
 #include "skins/SkinButton.h"
@@ -120,7 +121,7 @@ void xinshouzhinan::LoadHtml(const QString& url)
 void xinshouzhinan::LoadHtmlComplete(const QString& body)
 {
     m_txthtml->setPlainText(QString());
-    m_txthtml->setHtml(body);
+    m_txthtml->setHtml(HelpPage::shown(body));
     m_txthtml->verticalScrollBar()->setValue(0);
 }
 

@@ -10,7 +10,8 @@ class SkinButton;
 // The newcomer guide of the system panel: thirteen topic buttons in four rows over a read-only
 // text area that shows the help page of the chosen topic, fetched from the web host. Pages are
 // shown as rich text that loads nothing and follows nothing: no picture, style sheet or link of
-// a page reaches the network or the disk. The front page is fetched at the first opening only.
+// a page reaches the network or the disk; its text is laid out as HelpPage writes it. The front
+// page is fetched at the first opening only.
 class xinshouzhinan : public QWidget {
     Q_OBJECT
 public:

@@ -23,7 +23,7 @@ void LoginNews::request()
     QPointer<LoginNews> self(this);
     Global::GetService(QStringLiteral("Information.GetTopCount"),
                        [self](const QString& reply) { if (self) self->gettopnote(reply); },
-                       {QStringLiteral("typeid=0"), QStringLiteral("count=3")});
+                       {QStringLiteral("typeid=0"), QStringLiteral("count=") + QString::number(MaxItems)});
 }
 
 void LoginNews::gettopnote(const QString& reply)
@@ -31,7 +31,12 @@ void LoginNews::gettopnote(const QString& reply)
     m_newslist = QList<Item>();
     if (reply.isEmpty())
         return;
-    const std::optional<XmlDocument> doc = XmlDocument::parse(reply);
+    // Three items are asked for and shown: the reply is read no further than that.
+    XmlDocument::Limits limits;
+    limits.maxRows = MaxItems;
+    limits.rowName = QStringLiteral("msg");
+    limits.cutRows = true;
+    const std::optional<XmlDocument> doc = XmlDocument::parse(reply, limits);
     if (!doc)
         return;
     for (const XmlElement& row : doc->elementsByTagName(QStringLiteral("msg"))) {

@@ -20,6 +20,8 @@ public:
         QString time;
     };
 
+    static constexpr int MaxItems = 3;
+
     LoginNews(MyLabel* newslabel, QObject* parent);
 
     // Asks the web service for the news (the sign-in screen does it at each Show).

@@ -6,6 +6,12 @@
 
 namespace {
 
+using Refusal = XmlDocument::Refusal;
+
+// The parser is handed the text in slices of about this many characters, each screened first,
+// so a text refused early is never read whole.
+constexpr qsizetype Slice = 64 * 1024;
+
 bool isXmlSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -21,7 +27,7 @@ qsizetype after(QStringView text, qsizetype from, QStringView close)
 
 // The refusal of a start tag (or of the XML declaration) at `at`, counting its attributes and
 // the namespaces it declares into `declarations`; `end` is where the text continues after it.
-QString startTagRefusal(QStringView text, qsizetype at, int& declarations, qsizetype& end)
+Refusal startTagRefusal(QStringView text, qsizetype at, int& declarations, qsizetype& end)
 {
     int attributes = 0;
     // The last name seen: before a value, the attribute's.
@@ -36,11 +42,11 @@ QString startTagRefusal(QStringView text, qsizetype at, int& declarations, qsize
         }
         if (c == u'"' || c == u'\'') {
             if (++attributes > XmlDocument::MaxAttributes)
-                return QStringLiteral("too many attributes on one element");
+                return Refusal::TooManyAttributes;
             const QStringView name = word < 0 ? QStringView() : text.mid(word, wordEnd - word);
             if ((name == u"xmlns" || name.startsWith(u"xmlns:"))
                 && ++declarations > XmlDocument::MaxNamespaceDeclarations)
-                return QStringLiteral("too many namespace declarations");
+                return Refusal::TooManyNamespaces;
             // A value may hold '>' but never '<' (the parser stops at one): the scan goes on
             // after the closing quote.
             const qsizetype close = text.indexOf(c, i + 1);
@@ -54,62 +60,123 @@ QString startTagRefusal(QStringView text, qsizetype at, int& declarations, qsize
             wordEnd = i + 1;
         }
     }
-    return QString();
+    return Refusal::None;
 }
 
 // The parser checks each attribute against every earlier one of its element and resolves each
 // prefix through every declaration in scope, and a document type declaration can add
-// attributes to every element; so before it runs, one pass over the markup (skipping what the
-// parser skips: quoted values, comments, character data sections, processing instructions)
-// says whether the text stays within what a reply can hold.
-QString markupRefusal(QStringView text)
-{
-    int declarations = 0;
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at)) {
-        const QStringView rest = text.mid(at);
-        qsizetype end = -1;
-        if (rest.startsWith(u"<!--"))
-            end = after(text, at + 4, u"-->");
-        else if (rest.startsWith(u"<![CDATA["))
-            end = after(text, at + 9, u"]]>");
-        else if (rest.startsWith(u"<!"))
-            return QStringLiteral("markup declarations are not read");
-        else if (rest.startsWith(u"<?"))
-            end = after(text, at + 2, u"?>");
-        else if (rest.startsWith(u"</"))
-            end = after(text, at + 2, u">");
-        else if (const QString why = startTagRefusal(text, at, declarations, end); !why.isEmpty())
-            return why;
-        if (end < 0)
-            break;
-        at = end;
+// attributes to every element; so before it reads a stretch, one pass over that stretch's
+// markup (skipping what the parser skips: quoted values, comments, character data sections,
+// processing instructions) says whether the text stays within what a reply can hold.
+class MarkupScreen {
+public:
+    explicit MarkupScreen(QStringView text)
+        : m_text(text)
+        , m_at(text.indexOf(u'<'))
+    {
     }
-    return QString();
-}
+
+    // Screens every piece of markup that begins before `limit`.
+    Refusal screenTo(qsizetype limit)
+    {
+        while (m_at >= 0 && m_at < limit) {
+            const QStringView rest = m_text.mid(m_at);
+            qsizetype end = -1;
+            if (rest.startsWith(u"<!--"))
+                end = after(m_text, m_at + 4, u"-->");
+            else if (rest.startsWith(u"<![CDATA["))
+                end = after(m_text, m_at + 9, u"]]>");
+            else if (rest.startsWith(u"<!"))
+                return Refusal::MarkupDeclaration;
+            else if (rest.startsWith(u"<?"))
+                end = after(m_text, m_at + 2, u"?>");
+            else if (rest.startsWith(u"</"))
+                end = after(m_text, m_at + 2, u">");
+            else if (const Refusal why = startTagRefusal(m_text, m_at, m_declarations, end); why != Refusal::None)
+                return why;
+            m_at = end < 0 ? -1 : m_text.indexOf(u'<', end);
+        }
+        return Refusal::None;
+    }
+
+    // How far the text is screened: up to the next markup not yet looked at.
+    qsizetype screened() const { return m_at < 0 ? m_text.size() : m_at; }
+
+private:
+    QStringView m_text;
+    qsizetype m_at;
+    int m_declarations = 0;
+};
 
 } // namespace
 
-std::optional<XmlDocument> XmlDocument::parse(const QString& text, qsizetype maxChars, int maxDepth, QString* error)
+std::optional<XmlDocument> XmlDocument::parse(const QString& text)
 {
-    const auto refuse = [error](const QString& why) -> std::optional<XmlDocument> {
-        if (error)
-            *error = why;
+    return parse(text, Limits());
+}
+
+std::optional<XmlDocument> XmlDocument::parse(const QString& text, qsizetype maxChars, int maxDepth, Refusal* refusal)
+{
+    Limits limits;
+    limits.maxChars = maxChars;
+    limits.maxDepth = maxDepth;
+    return parse(text, limits, refusal);
+}
+
+std::optional<XmlDocument> XmlDocument::parse(const QString& text, const Limits& limits, Refusal* refusal)
+{
+    const auto refuse = [refusal](Refusal why) -> std::optional<XmlDocument> {
+        if (refusal)
+            *refusal = why;
         return std::nullopt;
     };
-    if (text.size() > maxChars)
-        return refuse(QStringLiteral("document too long"));
-    if (const QString why = markupRefusal(text); !why.isEmpty())
+    if (refusal)
+        *refusal = Refusal::None;
+    if (text.size() > limits.maxChars)
+        return refuse(Refusal::TooLong);
+
+    MarkupScreen screen(text);
+    QXmlStreamReader reader;
+    qsizetype fed = 0;
+    // Hands the parser the next screened slice.
+    const auto feed = [&]() -> Refusal {
+        if (const Refusal why = screen.screenTo(fed + Slice); why != Refusal::None)
+            return why;
+        const qsizetype until = screen.screened();
+        reader.addData(text.mid(fed, until - fed));
+        fed = until;
+        return Refusal::None;
+    };
+    if (const Refusal why = feed(); why != Refusal::None)
         return refuse(why);
 
     auto data = std::make_shared<Data>();
-    QXmlStreamReader reader(text);
     // The open elements, innermost last: an explicit stack instead of a call per level.
     std::vector<int> open;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    int rows = 0;
+    bool cut = false;
+    while (!cut) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndDocument)
+            break;
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed == text.size())
+                break;
+            if (const Refusal why = feed(); why != Refusal::None)
+                return refuse(why);
+            continue;
+        }
+        switch (token) {
         case QXmlStreamReader::StartElement: {
-            if (int(open.size()) >= maxDepth)
-                return refuse(QStringLiteral("elements nested too deeply"));
+            if (int(open.size()) >= limits.maxDepth)
+                return refuse(Refusal::TooDeep);
+            const bool row = limits.rowName.isEmpty() ? open.size() == 1 : reader.name() == limits.rowName;
+            if (row && ++rows > limits.maxRows) {
+                if (!limits.cutRows)
+                    return refuse(Refusal::TooManyRows);
+                cut = true;
+                break;
+            }
             const int index = int(data->nodes.size());
             Node node;
             node.name = reader.name().toString();
@@ -141,10 +208,15 @@ std::optional<XmlDocument> XmlDocument::parse(const QString& text, qsizetype max
             break;
         }
     }
-    if (reader.hasError())
-        return refuse(reader.errorString());
+    if (cut) {
+        // The elements still open end where the reading stopped.
+        for (const int index : open)
+            data->nodes[size_t(index)].textEnd = data->text.size();
+    } else if (reader.hasError()) {
+        return refuse(Refusal::NotWellFormed);
+    }
     if (data->nodes.empty())
-        return refuse(QStringLiteral("no element"));
+        return refuse(Refusal::NoElement);
     return XmlDocument(std::move(data));
 }
 

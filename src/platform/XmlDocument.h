@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -15,7 +16,8 @@ class XmlElement;
 // `maxChars`, nests deeper than `maxDepth`, is not well-formed, carries a document type
 // declaration, gives one element more than MaxAttributes attributes or declares more than
 // MaxNamespaceDeclarations namespaces. The limits sit far above any real reply, so the cost of
-// reading stays in proportion to the text.
+// reading stays in proportion to the text. A reader of rows can cap them too: the text is
+// read only up to the first row past the cap, so what lies after it costs nothing.
 class XmlDocument {
 public:
     static constexpr int DefaultMaxDepth = 32;
@@ -27,8 +29,34 @@ public:
     // its schema declares a few.
     static constexpr int MaxNamespaceDeclarations = 64;
 
-    static std::optional<XmlDocument> parse(const QString& text, qsizetype maxChars = DefaultMaxChars,
-                                            int maxDepth = DefaultMaxDepth, QString* error = nullptr);
+    // Which rule refused a text.
+    enum class Refusal {
+        None,
+        TooLong,
+        MarkupDeclaration,
+        TooManyAttributes,
+        TooManyNamespaces,
+        TooDeep,
+        TooManyRows,
+        NotWellFormed,
+        NoElement,
+    };
+
+    struct Limits {
+        qsizetype maxChars = DefaultMaxChars;
+        int maxDepth = DefaultMaxDepth;
+        // Rows are the elements named `rowName` at any depth, or the root's children when it is
+        // empty. Past `maxRows` of them the text is refused (TooManyRows), or with `cutRows`
+        // read as if it ended where the first row past the cap begins.
+        int maxRows = std::numeric_limits<int>::max();
+        QString rowName;
+        bool cutRows = false;
+    };
+
+    static std::optional<XmlDocument> parse(const QString& text);
+    static std::optional<XmlDocument> parse(const QString& text, const Limits& limits, Refusal* refusal = nullptr);
+    static std::optional<XmlDocument> parse(const QString& text, qsizetype maxChars, int maxDepth = DefaultMaxDepth,
+                                            Refusal* refusal = nullptr);
 
     XmlElement root() const;
     // Every element with this name, in document order, nested ones included.

@@ -18,9 +18,15 @@ XmlRows::Row cellsOf(const XmlElement& row)
 
 } // namespace
 
-std::optional<QList<XmlRows::Row>> XmlRows::rows(const QString& xml, const QString& rowName)
+std::optional<QList<XmlRows::Row>> XmlRows::rows(const QString& xml, const QString& rowName, int maxRows)
 {
-    const auto document = XmlDocument::parse(xml, MaxReplyChars, MaxDepth);
+    XmlDocument::Limits limits;
+    limits.maxChars = MaxReplyChars;
+    limits.maxDepth = MaxDepth;
+    limits.maxRows = maxRows;
+    limits.rowName = rowName;
+    limits.cutRows = true;
+    const auto document = XmlDocument::parse(xml, limits);
     if (!document)
         return std::nullopt;
     QList<Row> rows;

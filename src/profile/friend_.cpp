@@ -13,13 +13,12 @@
 #include "channels/DaLaBaServerClass.h"
 #include "platform/BusyIndicator.h"
 #include "platform/Loose.h"
+#include "profile/FriendListModel.h"
 #include "profile/XmlRows.h"
-#include "profile/friendapplyitem.h"
-#include "profile/frienditem.h"
 #include "room/RoomRecord.h"
 #include "room/RoomRowReader.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
+#include "skins/SkinListView.h"
 #include "skins/SkinRadioButton.h"
 
 namespace {
@@ -42,7 +41,9 @@ QString idParam(const QVariantMap& row)
 friend_::friend_(QWidget* parent)
     : QWidget(parent)
     , m_groupbuttons(new QButtonGroup(this))
-    , m_listFriends(new SkinList(this))
+    , m_listFriends(new SkinListView(this))
+    , m_rows(new FriendListModel(this))
+    , m_renderer(new FriendRowDelegate(m_listFriends))
     , m_groupbusy(new QWidget(this))
     , m_busy(new BusyIndicator(m_groupbusy))
 {
@@ -66,8 +67,9 @@ friend_::friend_(QWidget* parent)
 
     m_listFriends->setObjectName(QStringLiteral("listFriends"));
     // The rows draw their own background; the gaps between them show the panel.
-    m_listFriends->widget()->setAutoFillBackground(false);
-    connect(m_listFriends, &SkinList::itemClick, this, &friend_::markSelection);
+    m_listFriends->setModel(m_rows);
+    m_listFriends->setItemDelegate(m_renderer);
+    m_listFriends->setRowHeight(m_renderer->sizeHint({}, {}).height());
     column->addWidget(m_listFriends, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -159,15 +161,6 @@ void friend_::showButtons(const QStringList& shown)
         m_buttons.value(id)->setVisible(shown.contains(id));
 }
 
-void friend_::markSelection()
-{
-    const int selected = m_listFriends->selectedIndex();
-    for (int i = 0; i < m_listFriends->count(); ++i) {
-        if (auto* row = qobject_cast<FriendRow*>(m_listFriends->itemWidget(i)))
-            row->setSelected(i == selected);
-    }
-}
-
 const QVariantMap* friend_::selectedRow() const
 {
     const int index = m_listFriends->selectedIndex();
@@ -209,15 +202,17 @@ void friend_::GetFriendsBack(const QString& data)
     QVariantList items;
     for (const QVariantMap& record : std::as_const(m_userlist))
         items << record;
-    m_listFriends->setItemRenderer([](const QVariant& item, QWidget* parent) -> QWidget* {
-        auto* row = new frienditem(parent);
-        row->setData(item.toMap());
-        return row;
-    });
-    m_listFriends->setDataProvider(items);
+    showRows(FriendRowDelegate::Kind::Friend, items);
     showButtons({m_roominfo ? QStringLiteral("btnyaoqing") : QStringLiteral("btngensui"),
                  QStringLiteral("btnshanchuhaoyou")});
     m_groupbusy->hide();
+}
+
+void friend_::showRows(FriendRowDelegate::Kind kind, const QVariantList& items)
+{
+    m_renderer->setKind(kind);
+    m_rows->setItems(items);
+    m_listFriends->scrollToTop();
 }
 
 void friend_::bindNames(const QList<XmlRows::Row>& rows, const QList<std::pair<QString, QString>>& keys,
@@ -234,12 +229,7 @@ void friend_::bindNames(const QList<XmlRows::Row>& rows, const QList<std::pair<Q
         m_userlist << record;
         names << record.value(QStringLiteral("nickname")).toString();
     }
-    m_listFriends->setItemRenderer([](const QVariant& item, QWidget* parent) -> QWidget* {
-        auto* row = new friendapplyitem(parent);
-        row->setData(item.toString());
-        return row;
-    });
-    m_listFriends->setDataProvider(names);
+    showRows(FriendRowDelegate::Kind::Name, names);
     showButtons(buttons);
     m_groupbusy->hide();
 }

@@ -6,14 +6,16 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include "profile/FriendRowDelegate.h"
 #include "profile/XmlRows.h"
 
 struct AlertEvent;
 class BusyIndicator;
+class FriendListModel;
 class QButtonGroup;
 class RoomRecord;
 class SkinButton;
-class SkinList;
+class SkinListView;
 class SkinRadioButton;
 
 // The friend centre page of the system panel (the trailing underscore only keeps the name clear
@@ -49,7 +51,9 @@ public:
     std::shared_ptr<RoomRecord> roominfo() const { return m_roominfo; }
     // The rows of the tab whose reply arrived last, in display order.
     QList<QVariantMap> userlist() const { return m_userlist; }
-    SkinList* listFriends() const { return m_listFriends; }
+    // Only the rows in sight are painted, each by the row delegate.
+    SkinListView* listFriends() const { return m_listFriends; }
+    FriendRowDelegate* rowRenderer() const { return m_renderer; }
     SkinRadioButton* tab(const QString& id) const { return m_tabs.value(id); }
     QButtonGroup* groupbuttons() const { return m_groupbuttons; }
     // "btnyaoqing", "btngensui", "btnshanchuhaoyou", "btntongyi", "btnjujue", "btnshanchuheimingdan".
@@ -69,9 +73,9 @@ private:
     void load(const QString& method, void (friend_::*back)(const QString&));
     void send(const QString& method, const QStringList& params, void (friend_::*back)());
     void showButtons(const QStringList& shown);
+    void showRows(FriendRowDelegate::Kind kind, const QVariantList& items);
     void bindNames(const QList<XmlRows::Row>& rows, const QList<std::pair<QString, QString>>& keys,
                    const QStringList& buttons);
-    void markSelection();
     // The selected row, or none.
     const QVariantMap* selectedRow() const;
     void onDeleteAnswer(const AlertEvent& event, const QString& id);
@@ -81,7 +85,9 @@ private:
     QList<QVariantMap> m_userlist;
     QHash<QString, SkinRadioButton*> m_tabs;
     QButtonGroup* m_groupbuttons;
-    SkinList* m_listFriends;
+    SkinListView* m_listFriends;
+    FriendListModel* m_rows;
+    FriendRowDelegate* m_renderer;
     QHash<QString, SkinButton*> m_buttons;
     QWidget* m_groupbusy;
     BusyIndicator* m_busy;

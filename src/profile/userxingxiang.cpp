@@ -62,7 +62,7 @@ void userxingxiang::OnGetBack(const QString& data)
     QList<XmlRows::Row> rows;
     // A bare word holds no rows and empties the list; broken markup changes nothing.
     if (data.contains(QLatin1Char('<'))) {
-        const auto parsed = XmlRows::rows(data, QStringLiteral("ds"));
+        const auto parsed = XmlRows::rows(data, QStringLiteral("ds"), MaxTiles);
         if (!parsed)
             return;
         rows = *parsed;

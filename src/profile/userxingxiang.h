@@ -11,6 +11,10 @@ class SkinList;
 class userxingxiang : public QWidget {
     Q_OBJECT
 public:
+    // The shop offers tens of looks; each tile is a widget with a picture to fetch, so a reply
+    // is read no further than this many.
+    static constexpr int MaxTiles = 200;
+
     explicit userxingxiang(QWidget* parent = nullptr);
 
     void Show();

@@ -21,7 +21,8 @@ std::shared_ptr<RoomRecord> RoomRowReader::firstRow(const QString& xml)
     return columns ? std::make_shared<RoomRecord>(*columns) : nullptr;
 }
 
-// The whole text is read first, so a reply that is not well-formed gives nothing at all.
+// A reply that is not well-formed gives nothing at all; one with too many rows is refused as
+// soon as the first row past the cap begins, without reading further.
 QList<std::shared_ptr<RoomRecord>> RoomRowReader::lobbyRows(const QString& xml, bool* ok)
 {
     QList<std::shared_ptr<RoomRecord>> records;
@@ -30,20 +31,17 @@ QList<std::shared_ptr<RoomRecord>> RoomRowReader::lobbyRows(const QString& xml, 
     // A reply without any markup (an error word, say) is a list without rows.
     if (!xml.contains(QLatin1Char('<')))
         return records;
-    const std::optional<XmlDocument> doc = XmlDocument::parse(xml);
-    const XmlElement root = doc ? doc->root() : XmlElement();
     // Too many rows counts as unreadable, as a reply past the reader's other limits does: a
     // list cut short would pass for the whole list.
-    int rows = 0;
-    for (XmlElement row = root.firstChildElement(); !row.isNull() && rows <= MaxRooms; row = row.nextSiblingElement())
-        ++rows;
-    if (!doc || rows > MaxRooms) {
+    XmlDocument::Limits limits;
+    limits.maxRows = MaxRooms;
+    const std::optional<XmlDocument> doc = XmlDocument::parse(xml, limits);
+    if (!doc) {
         if (ok)
             *ok = false;
         return records;
     }
-    records.reserve(rows);
-    for (XmlElement row = root.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+    for (XmlElement row = doc->root().firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
         records.append(readLobby(row));
     return records;
 }

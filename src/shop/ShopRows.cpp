@@ -12,7 +12,12 @@ std::optional<QList<QStringList>> ShopRows::read(const QString& reply, const QSt
     if (!reply.contains(QLatin1Char('<')))
         return rows;
 
-    const auto document = XmlDocument::parse(reply, MaxReplyChars, MaxDepth);
+    XmlDocument::Limits limits;
+    limits.maxChars = MaxReplyChars;
+    limits.maxDepth = MaxDepth;
+    limits.maxRows = MaxRows;
+    limits.cutRows = true;
+    const auto document = XmlDocument::parse(reply, limits);
     if (!document)
         return std::nullopt;
     const QString rowName = QStringLiteral("ds");

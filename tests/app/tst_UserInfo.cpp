@@ -14,7 +14,7 @@
 namespace {
 
 QString document(const QString& sex = "true", const QString& mind = "3.9", const QString& friends = "",
-                 const QString& guild = "狼队|小红")
+                 const QString& guild = "狼队|小红", const QString& blacklist = "5,6")
 {
     return QString(R"(<?xml version="1.0"?>
 <Root>
@@ -26,11 +26,11 @@ QString document(const QString& sex = "true", const QString& mind = "3.9", const
     <Fame>7</Fame><Charm>8</Charm><Gift>9</Gift><gName>g</gName><zcs>10</zcs><twin>4</twin>
     <UserLevel>1</UserLevel><VIPTime>2027-01-01 00:00:00</VIPTime><Sex>%2</Sex><LastLiveTime>3</LastLiveTime>
   </ds></NewDataSet></Detail>
-  <Friends>%3</Friends><HeiMingDan>5,6</HeiMingDan><GongHui>%4</GongHui>
+  <Friends>%3</Friends><HeiMingDan>%5</HeiMingDan><GongHui>%4</GongHui>
   <ChatServer>chat.host</ChatServer><DaLaBaServer>dlb.host</DaLaBaServer><ZhiDaoServer>zd.host</ZhiDaoServer>
   <ZDY>1</ZDY><IP>10.1.2.3</IP><CTK>未购买</CTK>
 </Root>)")
-        .arg(mind, sex, friends, guild);
+        .arg(mind, sex, friends, guild, blacklist);
 }
 
 } // namespace
@@ -114,13 +114,15 @@ private slots:
         QTest::newRow("guild of many pieces") << "7" << "A|B|C" + QString("|").repeated(100000) << QStringList{"7"}
                                                << "B";
     }
+    // The friend list and the blacklist are cut alike: each reads the same ids.
     void longListsAreCutToWhatARealReplyHolds()
     {
         QFETCH(QString, friends);
         QFETCH(QString, guild);
-        QVERIFY(GlobalObject::UpdateUserInfo(document("true", "1", friends, guild)));
+        QVERIFY(GlobalObject::UpdateUserInfo(document("true", "1", friends, guild, friends)));
         const User* u = GlobalObject::LoginUser();
         QTEST(*u->Friends(), "friendList");
+        QTEST(*u->HeiMingDan(), "friendList");
         QCOMPARE(u->GongHui(), QString("A"));
         QTEST(u->Wife(), "wife");
     }

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -10,11 +11,13 @@
 #include "app/UserSettings.h"
 #include "channels/chat.h"
 #include "channels/zhidao.h"
+#include "lobby/HelpPage.h"
 #include "lobby/SystemSet.h"
 #include "lobby/homephone.h"
 #include "lobby/mianban.h"
 #include "lobby/xinshouzhinan.h"
 #include "platform/SharedObject.h"
+#include "platform/ShownText.h"
 #include "profile/friend_.h"
 #include "profile/usercenter.h"
 #include "skins/SkinRadioButton.h"
@@ -385,6 +388,35 @@ private slots:
         QTest::qWait(100);
         QVERIFY(m_env->opened.isEmpty());
         QCOMPARE(area->toHtml(), before);
+    }
+
+    // One unbroken run far past what the guide reads (it once froze the window for minutes): the
+    // page is laid out as it is written for a screen, cut short and with a break opportunity
+    // after every run a line may hold.
+    void aHelpPageOfOneRunIsCutAndBroken()
+    {
+        const QByteArray page = "<html><body><p>" + QByteArray(3 * HelpPage::MaxChars, 'a') + "</p></body></html>";
+        m_env->web.setPage("/game/help/vip.html", [page](const FakeRequest&) { return page; });
+        m_panel->Show("zhinan");
+        xinshouzhinan* guide = m_panel->comxinshou();
+        QTRY_VERIFY_WITH_TIMEOUT(guide->txthtml()->toPlainText().contains("本地演示服务器"), 20000);
+        LobbyBackends::tap(guide->button("btnvip"));
+        QTRY_VERIFY_WITH_TIMEOUT(guide->txthtml()->toPlainText().startsWith("aaa"), 20000);
+        qsizetype characters = 0;
+        qsizetype longestRun = 0;
+        for (QTextBlock block = guide->txthtml()->document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            characters += text.size();
+            qsizetype run = 0;
+            for (const QChar c : text) {
+                run = c == u'a' ? run + 1 : 0;
+                longestRun = std::max(longestRun, run);
+            }
+        }
+        QVERIFY2(characters <= ShownText::MaxUnits + ShownText::MaxUnits / ShownText::MaxRun + 2,
+                 qPrintable(QString::number(characters)));
+        QCOMPARE(longestRun, ShownText::MaxRun);
+        QVERIFY(guide->txthtml()->toPlainText().endsWith(ShownText::Ellipsis));
     }
 };
 

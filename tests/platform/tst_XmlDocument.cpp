@@ -60,51 +60,112 @@ private slots:
 
     void refuses_data()
     {
+        using Rule = XmlDocument::Refusal;
         QTest::addColumn<QString>("text");
         QTest::addColumn<qsizetype>("maxChars");
         QTest::addColumn<int>("maxDepth");
-        QTest::newRow("empty") << "" << XmlDocument::DefaultMaxChars << XmlDocument::DefaultMaxDepth;
-        QTest::newRow("not markup") << "error" << XmlDocument::DefaultMaxChars << XmlDocument::DefaultMaxDepth;
-        QTest::newRow("unclosed") << "<a><b></a>" << XmlDocument::DefaultMaxChars << XmlDocument::DefaultMaxDepth;
+        QTest::addColumn<XmlDocument::Refusal>("rule");
+        const qsizetype defaultChars = XmlDocument::DefaultMaxChars;
+        const int defaultDepth = XmlDocument::DefaultMaxDepth;
+        QTest::newRow("empty") << "" << defaultChars << defaultDepth << Rule::NotWellFormed;
+        QTest::newRow("not markup") << "error" << defaultChars << defaultDepth << Rule::NotWellFormed;
+        QTest::newRow("unclosed") << "<a><b></a>" << defaultChars << defaultDepth << Rule::NotWellFormed;
         // Once a stack overflow (recursion per element) and a 66-second freeze (a DOM).
-        QTest::newRow("100,000 deep") << deep(100000) << XmlDocument::DefaultMaxChars << XmlDocument::DefaultMaxDepth;
-        QTest::newRow("one past the depth") << deep(5) << XmlDocument::DefaultMaxChars << 4;
-        QTest::newRow("one past the length") << "<a>12345</a>" << qsizetype(11) << XmlDocument::DefaultMaxDepth;
+        QTest::newRow("100,000 deep") << deep(100000) << defaultChars << defaultDepth << Rule::TooDeep;
+        QTest::newRow("one past the depth") << deep(5) << defaultChars << 4 << Rule::TooDeep;
+        QTest::newRow("one past the length") << "<a>12345</a>" << qsizetype(11) << defaultDepth << Rule::TooLong;
         QTest::newRow("entity bomb") << "<!DOCTYPE a [<!ENTITY e \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">"
                                         "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
                                         "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
                                         "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]><a>&h;&h;&h;</a>"
-                                     << XmlDocument::DefaultMaxChars << XmlDocument::DefaultMaxDepth;
+                                     << defaultChars << defaultDepth << Rule::MarkupDeclaration;
         // Each attribute was checked against every earlier one: 80,000 on one element took 18
         // seconds. Each prefix was looked up through every declaration: 120,000 took 25.
         const qsizetype chars = XmlDocument::DefaultMaxChars;
         const int depth = 1000;
         const int tooMany = XmlDocument::MaxAttributes + 1;
-        QTest::newRow("one attribute past the cap") << "<r" + attributes(tooMany) + "/>" << chars << depth;
+        QTest::newRow("one attribute past the cap") << "<r" + attributes(tooMany) + "/>" << chars << depth
+                                                    << Rule::TooManyAttributes;
         QTest::newRow("'>' in a value hides no attribute")
-            << "<r q='>\"' z=\">'\"" + attributes(tooMany - 2) + "/>" << chars << depth;
+            << "<r q='>\"' z=\">'\"" + attributes(tooMany - 2) + "/>" << chars << depth << Rule::TooManyAttributes;
         QTest::newRow("quote in a comment hides no attribute")
-            << "<r><!-- \" --><e" + attributes(tooMany) + "/></r>" << chars << depth;
+            << "<r><!-- \" --><e" + attributes(tooMany) + "/></r>" << chars << depth << Rule::TooManyAttributes;
         QTest::newRow("quote in character data hides no attribute")
-            << "<r><![CDATA[ ' ]]><e" + attributes(tooMany) + "/></r>" << chars << depth;
+            << "<r><![CDATA[ ' ]]><e" + attributes(tooMany) + "/></r>" << chars << depth << Rule::TooManyAttributes;
         QTest::newRow("quote in an instruction hides no attribute")
-            << "<?xml version=\"1.0\"?><r><?do \" ?><e" + attributes(tooMany) + "/></r>" << chars << depth;
+            << "<?xml version=\"1.0\"?><r><?do \" ?><e" + attributes(tooMany) + "/></r>" << chars << depth
+            << Rule::TooManyAttributes;
+        // Past the first slice the parser is handed, the screen still sees every tag.
+        QTest::newRow("attributes past the cap far into the text")
+            << "<r>" + QString("<e/>").repeated(100000) + "<e" + attributes(tooMany) + "/></r>" << chars << depth
+            << Rule::TooManyAttributes;
         QTest::newRow("one namespace declaration past the cap")
-            << declarations(XmlDocument::MaxNamespaceDeclarations + 1) << chars << depth;
+            << declarations(XmlDocument::MaxNamespaceDeclarations + 1) << chars << depth << Rule::TooManyNamespaces;
         QTest::newRow("default namespaces count") << "<r xmlns=\"u\">" + declarations(XmlDocument::MaxNamespaceDeclarations)
-                + "</r>" << chars << depth;
+                + "</r>" << chars << depth << Rule::TooManyNamespaces;
         // Defaults declared for an element would land on each of its copies.
         QTest::newRow("document type with attribute defaults")
-            << "<!DOCTYPE r [<!ATTLIST e a CDATA 'x' b CDATA 'y'>]><r><e/></r>" << chars << depth;
+            << "<!DOCTYPE r [<!ATTLIST e a CDATA 'x' b CDATA 'y'>]><r><e/></r>" << chars << depth
+            << Rule::MarkupDeclaration;
     }
     void refuses()
     {
         QFETCH(QString, text);
         QFETCH(qsizetype, maxChars);
         QFETCH(int, maxDepth);
-        QString error;
-        QVERIFY(!XmlDocument::parse(text, maxChars, maxDepth, &error));
-        QVERIFY(!error.isEmpty());
+        XmlDocument::Refusal rule = XmlDocument::Refusal::None;
+        QVERIFY(!XmlDocument::parse(text, maxChars, maxDepth, &rule));
+        QTEST(rule, "rule");
+    }
+
+    // A reader that caps its rows stops reading where the first row past the cap begins: what
+    // comes after it, broken as it is here, is never read.
+    void stopsAtTheRowCap_data()
+    {
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<bool>("cutRows");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<XmlDocument::Refusal>("rule");
+        // What the cut document holds: its rows' texts, in order.
+        QTest::addColumn<QStringList>("rows");
+        const QString broken = "<x a='1' a='2'></y>" + QString("<z>").repeated(100);
+        const QString threeRows = "<r><ds>1</ds><ds>2</ds><ds>3</ds>";
+        QTest::newRow("root's children, at the cap") << "" << false << threeRows + "</r>" << XmlDocument::Refusal::None
+                                                     << QStringList{"1", "2", "3"};
+        QTest::newRow("root's children, one past") << "" << false << threeRows + "<ds>4</ds>" + broken
+                                                   << XmlDocument::Refusal::TooManyRows << QStringList();
+        QTest::newRow("root's children, cut") << "" << true << threeRows + "<ds>4</ds>" + broken
+                                              << XmlDocument::Refusal::None << QStringList{"1", "2", "3"};
+        QTest::newRow("named rows at any depth, cut")
+            << "ds" << true << "<r><t><ds>1</ds></t><ds>2<ds>3</ds></ds><ds>4" + broken << XmlDocument::Refusal::None
+            << QStringList{"1", "23", "3"};
+        QTest::newRow("named rows, one past") << "ds" << false << "<r><t><ds>1</ds><ds>2</ds></t><u/><ds>3</ds><ds>4"
+                                                                      + broken
+                                              << XmlDocument::Refusal::TooManyRows << QStringList();
+        // Far past the first slice the parser is handed; the screen stops short of the tail too.
+        QTest::newRow("one past, deep into the text")
+            << "" << false << "<r>" + QString("<ds/>").repeated(2) + "<!-- " + QString("c").repeated(200000) + " -->"
+                   + "<ds/><ds/>" + broken + "<!-- " + QString("c").repeated(200000) + " --><!DOCTYPE q>"
+            << XmlDocument::Refusal::TooManyRows << QStringList();
+    }
+    void stopsAtTheRowCap()
+    {
+        QFETCH(QString, rowName);
+        QFETCH(bool, cutRows);
+        QFETCH(QString, text);
+        XmlDocument::Limits limits;
+        limits.maxRows = 3;
+        limits.rowName = rowName;
+        limits.cutRows = cutRows;
+        XmlDocument::Refusal rule = XmlDocument::Refusal::TooLong;
+        const auto doc = XmlDocument::parse(text, limits, &rule);
+        QTEST(rule, "rule");
+        QCOMPARE(bool(doc), rule == XmlDocument::Refusal::None);
+        QStringList rows;
+        if (doc)
+            for (const XmlElement& row : doc->elementsByTagName("ds"))
+                rows << row.text();
+        QTEST(rows, "rows");
     }
 
     void takesWhatFitsTheLimits_data()
@@ -137,9 +198,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(qsizetype, maxChars);
         QFETCH(int, maxDepth);
-        QString error;
-        const auto doc = XmlDocument::parse(text, maxChars, maxDepth, &error);
-        QVERIFY2(doc, qPrintable(error));
+        XmlDocument::Refusal rule = XmlDocument::Refusal::None;
+        const auto doc = XmlDocument::parse(text, maxChars, maxDepth, &rule);
+        QVERIFY2(doc, qPrintable(QString("refused by rule %1").arg(int(rule))));
         int levels = 0;
         XmlElement innermost;
         for (XmlElement e = doc->root(); !e.isNull(); e = e.firstChildElement()) {

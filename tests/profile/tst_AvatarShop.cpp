@@ -181,6 +181,10 @@ private slots:
         QTest::newRow("no rows empties it") << QByteArray("<NewDataSet></NewDataSet>") << 0;
         QTest::newRow("a word empties it") << QByteArray("error") << 0;
         QTest::newRow("broken markup changes nothing") << QByteArray("<NewDataSet><ds>") << 3;
+        // The reply is read no further than the cap: what follows, broken as it is, is not read.
+        QTest::newRow("rows past the cap") << "<NewDataSet>" + QByteArray("<ds><id>1</id></ds>").repeated(userxingxiang::MaxTiles + 1)
+                                                  + "</broken>"
+                                           << userxingxiang::MaxTiles;
     }
     void replies()
     {

@@ -13,11 +13,13 @@
 #include "lobby/homephone.h"
 #include "lobby/mianban.h"
 #include "platform/ManualClock.h"
+#include "profile/FriendRow.h"
+#include "profile/FriendRowDelegate.h"
+#include "profile/XmlRows.h"
 #include "profile/friend_.h"
-#include "profile/frienditem.h"
 #include "room/RoomRecord.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
+#include "skins/SkinListView.h"
 #include "skins/SkinRadioButton.h"
 
 namespace {
@@ -56,7 +58,7 @@ private:
     mianban* m_panel = nullptr;
 
     friend_* centre() const { return m_panel->comfriend(); }
-    SkinList* list() const { return centre()->listFriends(); }
+    SkinListView* list() const { return centre()->listFriends(); }
     QList<QByteArray> requests(const QByteArray& method) const { return m_env->requests(method); }
     // The buttons a finger finds where they stand.
     QStringList shownButtons() const
@@ -74,11 +76,21 @@ private:
         }
         return ids;
     }
+    // The row as the list paints it now (its item, box and selected state).
+    FriendRow* shown(int row) const
+    {
+        const QModelIndex index = list()->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.rect = list()->visualRect(index);
+        if (list()->selectedIndex() == row)
+            option.state |= QStyle::State_Selected;
+        return centre()->rowRenderer()->row(option, index);
+    }
     QStringList rowTexts() const
     {
         QStringList texts;
         for (int i = 0; i < list()->count(); ++i)
-            texts << list()->itemWidget(i)->findChild<MyLabel*>()->text();
+            texts << shown(i)->label()->text();
         return texts;
     }
     void openFriends(int rows)
@@ -87,7 +99,15 @@ private:
         QTRY_COMPARE(list()->count(), rows);
         QTRY_VERIFY(!centre()->groupbusy()->isVisible());
     }
-    void select(int row) { LobbyBackends::tap(list()->itemWidget(row)); }
+    // Scrolls the row into sight and taps its middle.
+    void select(int row)
+    {
+        const QModelIndex index = list()->model()->index(row, 0);
+        list()->scrollTo(index);
+        const QPoint middle = list()->visualRect(index).center();
+        QTest::mousePress(list()->viewport(), Qt::LeftButton, {}, middle);
+        QTest::mouseRelease(list()->viewport(), Qt::LeftButton, {}, middle);
+    }
 
 private slots:
     void init()
@@ -132,11 +152,37 @@ private slots:
                                 + friendRow("3", "C", "大厅", "0") + friendRow("4", "D", "", "0") + "</NewDataSet>");
         openFriends(4);
         QCOMPARE(rowTexts(), QStringList({"C(大厅)", "A()", "B", "D"}));
-        const auto* c = qobject_cast<frienditem*>(list()->itemWidget(0));
-        QCOMPARE(c->label()->color(), quint32(0xFF0000));
-        QCOMPARE(qobject_cast<frienditem*>(list()->itemWidget(2))->label()->color(), quint32(0x000000));
+        QCOMPARE(shown(0)->label()->color(), quint32(0xFF0000));
+        QCOMPARE(shown(2)->label()->color(), quint32(0x000000));
         select(0);
-        m_env->window.grab().save(QDir::temp().filePath("profile-friends.png"));
+        const QRect first = list()->visualRect(list()->model()->index(0, 0));
+        const QPoint inFirst = list()->viewport()->mapTo(&m_env->window, first.topLeft() + QPoint(3, 3));
+        const QImage picture = m_env->window.grab().toImage();
+        picture.save(QDir::temp().filePath("profile-friends.png"));
+        QCOMPARE(picture.pixelColor(inFirst), QColor(0x7F, 0xCE, 0xFF));
+    }
+
+    // More rows than the cap, then markup that is not even well-formed: the list takes the cap's
+    // worth and reads no further, and it keeps no widget per row: a tap on the last row, scrolled
+    // into sight, finds the list itself, which paints that row selected.
+    void aLongListIsCutAndKeepsNoRowWidgets()
+    {
+        m_env->web.setReply("ClientFriend.GetFriends",
+                            "<NewDataSet>" + QByteArray("<friendtable/>").repeated(XmlRows::MaxRows - 1)
+                                + friendRow("9", "末行", "", "0") + friendRow("10", "过界", "", "0") + "</wrong>");
+        openFriends(XmlRows::MaxRows);
+        const int last = XmlRows::MaxRows - 1;
+        QCOMPARE(shown(last)->label()->text(), QString("末行"));
+        QVERIFY(list()->findChildren<FriendRow*>().isEmpty());
+        select(last);
+        QCOMPARE(list()->selectedIndex(), last);
+        const QRect box = list()->visualRect(list()->model()->index(last, 0));
+        QVERIFY(list()->viewport()->rect().contains(box));
+        const QPoint inRow = box.topLeft() + QPoint(3, 3);
+        QCOMPARE(m_env->window.childAt(list()->viewport()->mapTo(&m_env->window, inRow)), list()->viewport());
+        QCOMPARE(list()->viewport()->grab().toImage().pixelColor(inRow), QColor(0x7F, 0xCE, 0xFF));
+        LobbyBackends::tap(centre()->button("btnshanchuhaoyou"));
+        QCOMPARE(m_env->lastAlert()->message(), QString("确定要删除[末行]吗？"));
     }
 
     void buttonsByTabAndPlace_data()

@@ -63,11 +63,14 @@ private slots:
         QVERIFY(!ShopRows::read(deep, {"ID"}).has_value());
         const QString huge = "<r>" + QString(ShopRows::MaxReplyChars, QLatin1Char(' ')) + "</r>";
         QVERIFY(!ShopRows::read(huge, {"ID"}).has_value());
-        // Many rows are read in one pass.
+        // Rows past the cap are not read, nor anything after them, broken as it is here.
         QString many = "<r>";
         for (int i = 0; i < 20000; ++i)
             many += "<ds><ID>" + QString::number(i) + "</ID></ds>";
-        QCOMPARE(ShopRows::read(many + "</r>", {"ID"})->size(), 20000);
+        const auto rows = ShopRows::read(many + "</broken>", {"ID"});
+        QVERIFY(rows.has_value());
+        QCOMPARE(rows->size(), ShopRows::MaxRows);
+        QCOMPARE(rows->last(), QStringList{QString::number(ShopRows::MaxRows - 1)});
     }
 
     // What each reply does to a list that shows rows with one of them selected.
