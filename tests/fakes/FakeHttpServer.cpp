@@ -1,12 +1,17 @@
 #include "FakeHttpServer.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QSocketNotifier>
 #include <QSslSocket>
 
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/UrlLoader.h"
 
 QByteArray FakeRequest::query(const QByteArray& name) const
 {
@@ -103,10 +108,15 @@ void FakeHttpServer::serve(QTcpSocket* socket)
     const QList<QByteArray> words = request.line.split(' ');
     request.target = words.value(1);
     request.path = request.target.left(request.target.indexOf('?') < 0 ? request.target.size() : request.target.indexOf('?'));
-    m_lines.append(request.line);
-    emit requestReceived(request);
+    const bool marker = !m_markerPath.isEmpty() && request.path == m_markerPath;
+    if (marker) {
+        m_linesBeforeMarker = m_lines.size();
+    } else {
+        m_lines.append(request.line);
+        emit requestReceived(request);
+    }
 
-    const FakeReply reply = m_handler ? m_handler(request) : FakeReply{404, "not found"};
+    const FakeReply reply = marker ? FakeReply{200, "marker"} : m_handler ? m_handler(request) : FakeReply{404, "not found"};
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error")
         + "\r\nContent-Type: " + reply.contentType
         + (reply.location.isEmpty() ? QByteArray() : "\r\nLocation: " + reply.location)
@@ -114,4 +124,42 @@ void FakeHttpServer::serve(QTcpSocket* socket)
         + "\r\nConnection: close\r\n\r\n" + reply.body;
     socket->write(response);
     socket->disconnectFromHost();
+}
+
+QList<QByteArray> FakeHttpServer::requestsBeforeMarker()
+{
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::processEvents();
+        m_markerPath = "/order-marker-" + QByteArray::number(++m_markers);
+        m_linesBeforeMarker = -1;
+        UrlLoader loader;
+        QEventLoop loop;
+        connect(&loader, &UrlLoader::complete, &loop, &QEventLoop::quit);
+        connect(&loader, &UrlLoader::ioError, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        // Plain HTTP, which this server speaks on its TLS port too: the marker needs no CA.
+        loader.load(QStringLiteral("http://") + hostAndPort() + QString::fromLatin1(m_markerPath));
+        loop.exec();
+        m_markerPath.clear();
+        if (m_linesBeforeMarker < 0)
+            return m_lines + QList<QByteArray>{"(no marker came)"};
+    }
+    return m_lines.mid(0, m_linesBeforeMarker);
+}
+
+bool FakeHttpServer::refusedMarker(const QString& hostAndPort)
+{
+    QCoreApplication::processEvents();
+    UrlLoader loader;
+    bool failed = false;
+    QEventLoop loop;
+    connect(&loader, &UrlLoader::complete, &loop, &QEventLoop::quit);
+    connect(&loader, &UrlLoader::ioError, &loop, [&] {
+        failed = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loader.load(QStringLiteral("http://%1/order-marker").arg(hostAndPort));
+    loop.exec();
+    return failed;
 }
