@@ -165,7 +165,7 @@ private slots:
         QTest::mouseClick(t.c()._roomphone_Button21, Qt::LeftButton);
         QCOMPARE(t.prompts.alerts, QStringList {"没有选择的麦克风设备！"});
         QVERIFY(GlobalObject::GlobalSO()->value("mic").isUndefined());
-        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
+        QCOMPARE(t.sentSoFar(), QStringList{});
     }
 
     void joiningASpeechUnderWay_data()
@@ -389,7 +389,7 @@ private slots:
         QVERIFY(t.enter(waiting()));
         t.c().miclist->addItem("Tone");
         t.room->voice().SetMic();
-        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
+        QCOMPARE(t.sentSoFar(), QStringList{});
         QVERIFY(t.prompts.alerts.isEmpty());
     }
 };
