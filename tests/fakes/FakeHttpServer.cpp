@@ -137,8 +137,10 @@ QList<QByteArray> FakeHttpServer::requestsBeforeMarker()
         connect(&loader, &UrlLoader::complete, &loop, &QEventLoop::quit);
         connect(&loader, &UrlLoader::ioError, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        // Plain HTTP, which this server speaks on its TLS port too: the marker needs no CA.
-        loader.load(QStringLiteral("http://") + hostAndPort() + QString::fromLatin1(m_markerPath));
+        // The way the client's own requests come (TLS when the server speaks it), so that the
+        // marker is never faster than they are: a plain request would overtake a TLS handshake.
+        loader.load(QString::fromLatin1(m_tls ? "https://" : "http://") + hostAndPort()
+                    + QString::fromLatin1(m_markerPath));
         loop.exec();
         m_markerPath.clear();
         if (m_linesBeforeMarker < 0)

@@ -52,7 +52,8 @@ public:
     const QList<QByteArray>& requestLines() const { return m_lines; }
     // The request lines that came before an order marker, for proving that an act asked
     // nothing: the test makes two marker requests in turn through the client's own loader
-    // (UrlLoader) and waits for each reply. The client has read the replies served before the
+    // (UrlLoader), over TLS when the server speaks it (the client trusts the server's CA by
+    // then), and waits for each reply. The client has read the replies served before the
     // first marker by the time it reads the first marker's reply, so whatever it asked while
     // handling them, or in the act, went out before the second marker and is listed. Markers
     // are not recorded.
