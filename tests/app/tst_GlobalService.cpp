@@ -71,9 +71,10 @@ private slots:
         Global::GetService1("ClientUser.Login_New", [&](const QString& r) { seen << "complete:" + r; },
                             [&](const QString&) { seen << "failure"; }, {"un=a&pwd=b"});
         QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), 20000);
-        QTest::qWait(100);
+        // A second outcome, or a hop to the plain host, would have come before the markers.
+        m_web.requestsBeforeMarker();
+        QVERIFY(plain.requestsBeforeMarker().isEmpty());
         QCOMPARE(seen, QStringList{outcome});
-        QVERIFY(plain.requestLines().isEmpty());
         m_web.setRedirect("ClientUser.Login_New", QByteArray());
     }
 
@@ -97,7 +98,7 @@ private slots:
         Global::GetService1("ClientUser.Login_New", [&](const QString&) { ++completed; },
                             [&](const QString&) { ++failed; }, {"un=a&pwd=b"});
         QTRY_COMPARE_WITH_TIMEOUT(failed, 1, 20000);
-        QTest::qWait(100);
+        QVERIFY(FakeHttpServer::refusedMarker(config.webHost));  // a second outcome came before it
         QCOMPARE(completed, 0);
         QCOMPARE(failed, 1);
     }

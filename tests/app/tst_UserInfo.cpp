@@ -187,7 +187,7 @@ private slots:
         GlobalObject::GetLoginUserInfo();
         QTRY_COMPARE_WITH_TIMEOUT(web.requestLines().size(), 1, 20000);
         QVERIFY(web.requestLines().first().contains("&method=ClientUser.GetLoginUserInfo_New&uk=KEY1&t="));
-        QTest::qWait(200);
+        web.requestsBeforeMarker();  // the reply has been read
         QCOMPARE(GlobalObject::UserKey(), QString("KEY1"));
         QCOMPARE(GlobalObject::LoginUser()->NickName(), QString("月下"));
 

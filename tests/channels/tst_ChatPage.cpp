@@ -131,7 +131,7 @@ private slots:
         page->Hide();
         page->Show();
         QVERIFY(page->rbgh()->isChecked());
-        QCOMPARE(kit->server->acceptedCount(), 1);
+        QCOMPARE(kit->server->connectionsBeforeMarker(), 1);
         // Back to the public room: a notice at once and the call, no answer awaited.
         QTest::mouseClick(page->rbgg(), Qt::LeftButton);
         QCOMPARE(lines().value(0), QString("您切换到了公共聊天室！"));
@@ -201,8 +201,7 @@ private slots:
         QTRY_COMPARE(page->zdserver()->state, QString("Closed"));
         QCOMPARE(kit->alerts, QStringList{"您由于违反聊天室规定，已被管理员禁止聊天！"});
         kit->clock.advance(60000);
-        QTest::qWait(30);
-        QCOMPARE(kit->server->acceptedCount(), 1);  // nothing reconnects by itself
+        QCOMPARE(kit->server->connectionsBeforeMarker(), 1);  // nothing reconnects by itself
         page->Show();
         QTRY_VERIFY(page->zdserver()->Connected());
     }

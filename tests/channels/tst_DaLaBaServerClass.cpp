@@ -148,24 +148,22 @@ private slots:
         m_dlb->Connect();  // the new attempt is under way: nothing more
         QCOMPARE(m_dlb->state, QString("Closed"));
         QTRY_COMPARE(m_dlb->state, QString("Success"));
-        QCOMPARE(m_server->acceptedCount(), 2);
+        QCOMPARE(m_server->connectionsBeforeMarker(), 2);
     }
 
     void noHostNoAttempt()
     {
         GlobalObject::setDaLaBaServer(QString());
         m_dlb->Connect();
-        QTest::qWait(50);
+        QCOMPARE(m_server->connectionsBeforeMarker(), 0);
         QVERIFY(m_dlb->state.isNull());
-        QVERIFY(m_server->sessions().isEmpty());
     }
 
     void presenceFollowsTheSetting()
     {
         GlobalObject::GlobalSO()->setValue("HaoYouTiXing", false);
         connectAndWait();
-        QTest::qWait(50);
-        for (const auto& call : m_server->session(m_server->lastSession())->calls)
+        for (const auto& call : m_server->callsBeforeMarker(m_server->lastSession()))
             QVERIFY(call.name != "ShangXian");
     }
 
@@ -244,8 +242,7 @@ private slots:
         QCOMPARE(m_dlb->messages.last().value("msg").toString(), QString("系统检测到与大喇叭频道断开了，请刷新重连！"));
         QVERIFY(m_dlb->reconnecting());
         clock.advance(4999);
-        QTest::qWait(30);
-        QCOMPARE(m_server->acceptedCount(), 1);
+        QCOMPARE(m_server->connectionsBeforeMarker(), 1);
         clock.advance(1);
         QTRY_COMPARE(m_dlb->state, QString("Success"));
         QCOMPARE(m_server->acceptedCount(), 2);
@@ -267,8 +264,7 @@ private slots:
         QTRY_COMPARE(m_dlb->state, QString("Closed"));
         QVERIFY(!m_dlb->reconnecting());
         clock.advance(20000);
-        QTest::qWait(30);
-        QCOMPARE(m_server->acceptedCount(), 2);
+        QCOMPARE(m_server->connectionsBeforeMarker(), 2);
     }
 
     void failedFirstAttemptStartsNoRetries()
@@ -318,7 +314,7 @@ private slots:
         QVERIFY(post == AmfValue::object({{"user", str("小明")}, {"text", str("大家好 <b>")},
                                           {"type", AmfValue::integer(1)}, {"target", str("")}}));
         if (alert.isEmpty()) {
-            QTest::qWait(50);
+            m_server->callsBeforeMarker(m_server->lastSession());  // the answer has been read
             QVERIFY(m_alerts.isEmpty());
         } else {
             QTRY_COMPARE(m_alerts, QStringList{alert});
@@ -346,7 +342,7 @@ private slots:
         connectAndWait();
         m_server->callClient(m_server->lastSession(), "onclose", {AmfValue::integer(code)});
         if (code == 9) {
-            QTest::qWait(50);
+            m_server->callsBeforeMarker(m_server->lastSession());  // the call has been read
             QVERIFY(m_alerts.isEmpty());
         } else {
             QTRY_COMPARE(m_alerts.size(), 1);
@@ -471,8 +467,7 @@ private slots:
         m_view->allowLeave = true;
         const qsizetype before = m_web.requestLines().size();
         m_dlb->AcceptYaoQing("<ds><ID>5;drop</ID></ds>");
-        QTest::qWait(50);
-        QCOMPARE(m_web.requestLines().size(), before);
+        QCOMPARE(m_web.requestsBeforeMarker().size(), before);
         // An empty reply shows the lobby.
         m_dlb->AcceptYaoQing("<ds><ID>5</ID></ds>");
         QTRY_COMPARE(m_view->lobbies, 1);
@@ -480,7 +475,7 @@ private slots:
         // Refused invitations are not even asked.
         GlobalObject::GlobalSO()->setValue("JuJueYaoQing", true);
         m_server->callClient(id, "OnYaoQing", {str("甲"), AmfValue::xml("<ds><ID>5</ID></ds>")});
-        QTest::qWait(50);
+        m_server->callsBeforeMarker(id);  // the call has been read
         QCOMPARE(m_questions.size(), 1);
     }
 };

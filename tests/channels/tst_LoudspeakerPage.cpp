@@ -121,8 +121,7 @@ private slots:
         kit->server->closeSession(kit->server->lastSession());
         QTRY_COMPARE(dlb->state, QString("Closed"));
         kit->clock.advance(4 * DaLaBaServerClass::ReconnectMs);
-        QTest::qWait(30);
-        QCOMPARE(kit->server->acceptedCount(), 2);
+        QCOMPARE(kit->server->connectionsBeforeMarker(), 2);
     }
 
     // One tap mid-attempt ends the silent attempt and connects.
@@ -135,6 +134,7 @@ private slots:
         QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
         QTRY_COMPARE(dlb->state, QString("Success"));
         QCOMPARE(kit->server->acceptedCount(), 1);
+        QCOMPARE(kit->server->connectionsBeforeMarker(), 2);  // the silent attempt's and one more
     }
 };
 

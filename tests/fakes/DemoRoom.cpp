@@ -1,8 +1,13 @@
 #include "DemoRoom.h"
 
+#include <QHash>
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "DemoData.h"
 #include "DemoRegistration.h"
@@ -13,6 +18,41 @@ namespace {
 
 // The room screen reaches a room on this port plus its number.
 constexpr int portBase = 19820;
+
+// The ports `freeNumbers` holds for rooms not started yet, by port: each a socket bound on
+// loopback without SO_REUSEADDR and not listening, so no other program can bind the port and a
+// connection to it is refused as to a free one. A room started there listens on that socket.
+QHash<int, int>& heldPorts()
+{
+    static QHash<int, int> held;
+    return held;
+}
+
+// A socket bound to `port` on loopback (0: one the system picks), or -1 when it is taken.
+int holdPort(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<quint16>(port));
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int boundPort(int fd)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
 
 QJsonObject seat(int userId, int position, const QString& nick, bool male, bool master)
 {
@@ -71,7 +111,17 @@ bool DemoRoom::seatTaken(int position) const
     return false;
 }
 
-bool DemoRoom::start() { return m_server->start(static_cast<quint16>(portBase + m_roomId)); }
+bool DemoRoom::start()
+{
+    const int port = portBase + m_roomId;
+    const int held = heldPorts().take(port);
+    if (held > 0) {
+        if (::listen(held, SOMAXCONN) == 0 && m_server->setSocketDescriptor(held))
+            return true;
+        ::close(held);
+    }
+    return m_server->start(static_cast<quint16>(port));
+}
 
 QString DemoRoom::startError() const
 {
@@ -83,24 +133,27 @@ QString DemoRoom::startError() const
 
 int DemoRoom::freeNumbers(int count)
 {
-    const auto isFree = [](int port) {
-        QTcpServer probe;
-        return probe.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
-    };
     for (int attempt = 0; attempt < 20; ++attempt) {
-        // The system picks a free port for the first room; the ports after it must be free too.
-        QTcpServer lead;
-        if (!lead.listen(QHostAddress::LocalHost, 0))
+        // The system picks a free port for the first room; the ports after it are taken by
+        // binding them too, and the whole row is tried again when one of them is not free.
+        QList<int> row{holdPort(0)};
+        if (row.first() < 0)
             return 0;
-        const int first = lead.serverPort();
-        lead.close();
-        if (first <= portBase || first + count - 1 > 65535)
+        const int first = boundPort(row.first());
+        bool taken = first <= portBase || first + count - 1 > 65535;
+        for (int port = first + 1; !taken && port < first + count; ++port) {
+            row << holdPort(port);
+            taken = row.last() < 0;
+        }
+        if (taken) {
+            for (const int fd : row)
+                if (fd >= 0)
+                    ::close(fd);
             continue;
-        bool free = true;
-        for (int port = first + 1; free && port < first + count; ++port)
-            free = isFree(port);
-        if (free)
-            return first - portBase;
+        }
+        for (int i = 0; i < count; ++i)
+            heldPorts().insert(first + i, row.at(i));
+        return first - portBase;
     }
     return 0;
 }

@@ -25,8 +25,9 @@ public:
     bool start();
     // Why start() failed, naming the room and its port.
     QString startError() const;
-    // The first of `count` room numbers in a row whose ports are free now (0 when none was
-    // found): rooms that a test starts there meet neither the local backend's nor another run's.
+    // The first of `count` room numbers in a row whose ports this program now holds (0 when
+    // none was found): rooms that a test starts there meet neither the local backend's nor
+    // another run's, as no other program can take the ports meanwhile.
     static int freeNumbers(int count);
     // Admits the users signed in on the backend's accounts too, as themselves.
     void setAccounts(const DemoAccounts* accounts) { m_accounts = accounts; }

@@ -1,12 +1,17 @@
 #include "FakeHttpServer.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QSocketNotifier>
 #include <QSslSocket>
 
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "platform/UrlLoader.h"
 
 QByteArray FakeRequest::query(const QByteArray& name) const
 {
@@ -104,10 +109,15 @@ void FakeHttpServer::serve(QTcpSocket* socket)
     const QList<QByteArray> words = request.line.split(' ');
     request.target = words.value(1);
     request.path = request.target.left(request.target.indexOf('?') < 0 ? request.target.size() : request.target.indexOf('?'));
-    m_lines.append(request.line);
-    emit requestReceived(request);
+    const bool marker = !m_markerPath.isEmpty() && request.path == m_markerPath;
+    if (marker) {
+        m_linesBeforeMarker = m_lines.size();
+    } else {
+        m_lines.append(request.line);
+        emit requestReceived(request);
+    }
 
-    const FakeReply reply = m_handler ? m_handler(request) : FakeReply{404, "not found"};
+    const FakeReply reply = marker ? FakeReply{200, "marker"} : m_handler ? m_handler(request) : FakeReply{404, "not found"};
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error")
         + "\r\nContent-Type: " + reply.contentType
         + (reply.location.isEmpty() ? QByteArray() : "\r\nLocation: " + reply.location)
@@ -117,4 +127,44 @@ void FakeHttpServer::serve(QTcpSocket* socket)
     // A client sends its next request on a kept connection only once this reply is read.
     if (!m_keepAlive)
         socket->disconnectFromHost();
+}
+
+QList<QByteArray> FakeHttpServer::requestsBeforeMarker()
+{
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::processEvents();
+        m_markerPath = "/order-marker-" + QByteArray::number(++m_markers);
+        m_linesBeforeMarker = -1;
+        UrlLoader loader;
+        QEventLoop loop;
+        connect(&loader, &UrlLoader::complete, &loop, &QEventLoop::quit);
+        connect(&loader, &UrlLoader::ioError, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        // The way the client's own requests come (TLS when the server speaks it), so that the
+        // marker is never faster than they are: a plain request would overtake a TLS handshake.
+        loader.load(QString::fromLatin1(m_tls ? "https://" : "http://") + hostAndPort()
+                    + QString::fromLatin1(m_markerPath));
+        loop.exec();
+        m_markerPath.clear();
+        if (m_linesBeforeMarker < 0)
+            return m_lines + QList<QByteArray>{"(no marker came)"};
+    }
+    return m_lines.mid(0, m_linesBeforeMarker);
+}
+
+bool FakeHttpServer::refusedMarker(const QString& hostAndPort)
+{
+    QCoreApplication::processEvents();
+    UrlLoader loader;
+    bool failed = false;
+    QEventLoop loop;
+    connect(&loader, &UrlLoader::complete, &loop, &QEventLoop::quit);
+    connect(&loader, &UrlLoader::ioError, &loop, [&] {
+        failed = true;
+        loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loader.load(QStringLiteral("http://%1/order-marker").arg(hostAndPort));
+    loop.exec();
+    return failed;
 }

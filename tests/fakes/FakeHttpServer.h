@@ -55,6 +55,18 @@ public:
     void setKeepAlive(bool keep) { m_keepAlive = keep; }
     // Connections accepted so far: how many the client opened (and, over TLS, handshakes made).
     int connectionsAccepted() const { return m_connections; }
+    // The request lines that came before an order marker, for proving that an act asked
+    // nothing: the test makes two marker requests in turn through the client's own loader
+    // (UrlLoader), over TLS when the server speaks it (the client trusts the server's CA by
+    // then), and waits for each reply. The client has read the replies served before the
+    // first marker by the time it reads the first marker's reply, so whatever it asked while
+    // handling them, or in the act, went out before the second marker and is listed. Markers
+    // are not recorded.
+    QList<QByteArray> requestsBeforeMarker();
+    // The same order for a host where nothing listens: returns once a marker request made now
+    // to `hostAndPort` has failed in the client, by when the failures of requests made before it
+    // have been handed over too. False when the marker got an answer or none came.
+    static bool refusedMarker(const QString& hostAndPort);
 
 signals:
     void requestReceived(const FakeRequest& request);
@@ -74,4 +86,7 @@ private:
     bool m_tls = false;
     bool m_keepAlive = false;
     int m_connections = 0;
+    QByteArray m_markerPath;
+    qsizetype m_linesBeforeMarker = -1;
+    int m_markers = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -76,6 +77,12 @@ void FakeRoomServer::incomingConnection(qintptr descriptor)
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
+        return;
+    }
+    if (m_markerPort && socket->peerPort() == m_markerPort) {
+        m_connectionsBeforeMarker = m_connections;
+        socket->abort();
+        socket->deleteLater();
         return;
     }
     ++m_connections;
@@ -190,4 +197,27 @@ QStringList FakeRoomServer::commandsBefore(const QString& marker)
         return names << QStringLiteral("(no %1 came)").arg(marker);
     m_received.removeAt(at);
     return names.mid(0, at);
+}
+
+int FakeRoomServer::connectionsBeforeMarker()
+{
+    QCoreApplication::processEvents();
+    QTcpSocket marker;
+    // Bound first, so that the server knows the marker by its port when it accepts it.
+    if (!marker.bind(QHostAddress::LocalHost, 0))
+        return -1;
+    m_markerPort = marker.localPort();
+    m_connectionsBeforeMarker = -1;
+    marker.connectToHost(QHostAddress::LocalHost, port());
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_connectionsBeforeMarker >= 0)
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    m_markerPort = 0;
+    return m_connectionsBeforeMarker;
 }

@@ -69,6 +69,10 @@ public:
     // after an act finds here all the act sent, and no deadline decides what "never" means. The
     // marker is taken out of what was received; when it never came, the list says so at its end.
     QStringList commandsBefore(const QString& marker);
+    // The connections clients opened before a marker connection the test opens now: a client
+    // starts its TCP connect on loopback at once and the server accepts in order, so a link the
+    // act opened is counted. The marker is neither counted nor taken as the client.
+    int connectionsBeforeMarker();
 
 signals:
     void frameReceived(const FakeRoomFrame& frame);
@@ -89,4 +93,6 @@ private:
     QStringList m_errors;
     QList<FakeRoomFrame> m_received;
     int m_connections = 0;
+    quint16 m_markerPort = 0;
+    int m_connectionsBeforeMarker = -1;
 };

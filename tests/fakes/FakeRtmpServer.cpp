@@ -1,7 +1,10 @@
 #include "FakeRtmpServer.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "platform/Amf0Reader.h"
 #include "platform/Amf0Writer.h"
@@ -66,6 +69,13 @@ AmfValue FakeRtmpServer::argAt(const AmfList& args, size_t i)
 void FakeRtmpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (m_markerPort && socket->peerPort() == m_markerPort) {
+            m_connectionsBeforeMarker = m_clientConnections;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_clientConnections;
         const int id = m_nextId++;
         Session s;
         s.id = id;
@@ -350,4 +360,58 @@ void FakeRtmpServer::dropSession(int id)
     s.socket->disconnect(this);
     s.socket->deleteLater();
     emit sessionClosed(id);
+}
+
+QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session)
+{
+    QList<Call> before;
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::processEvents();
+        if (!m_sessions.contains(session))
+            return before << Call{QStringLiteral("(no answer)")};
+        bool answered = false;
+        QEventLoop loop;
+        connect(this, &FakeRtmpServer::pingAnswered, &loop, [&](int id) {
+            if (id != session || answered)
+                return;
+            answered = true;
+            before = m_sessions.value(id).calls;
+            loop.quit();
+        });
+        connect(this, &FakeRtmpServer::sessionClosed, &loop, [&](int id) {
+            if (id == session)
+                loop.quit();
+        });
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        sendPing(session, 0x6d61726b);  // "mark"
+        loop.exec();
+        if (!answered) {
+            const QList<Call> calls = m_sessions.contains(session) ? m_sessions.value(session).calls : before;
+            return calls + QList<Call>{Call{QStringLiteral("(no answer)")}};
+        }
+    }
+    return before;
+}
+
+int FakeRtmpServer::connectionsBeforeMarker()
+{
+    QCoreApplication::processEvents();
+    QTcpSocket marker;
+    m_connectionsBeforeMarker = -1;
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_connectionsBeforeMarker >= 0)
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    // Bound first, so that the server knows the marker by its port when it accepts it.
+    if (!marker.bind(QHostAddress::LocalHost, 0))
+        return -1;
+    m_markerPort = marker.localPort();
+    marker.connectToHost(QHostAddress::LocalHost, port());
+    loop.exec();
+    m_markerPort = 0;
+    return m_connectionsBeforeMarker;
 }

@@ -88,6 +88,18 @@ public:
     int lastSession() const { return m_last; }
     int acceptedCount() const { return m_acceptedCount; }
 
+    // Order markers, for proving that an act sent nothing. The calls `session` made before it
+    // answered the second of two pings the server sends in turn: the client reads a ping after
+    // everything the service sent before it, so by the first answer it has read the answers to
+    // the calls made before, and what it sent on reading them came before the second answer.
+    // When the link closes first, the session's calls so far and a "(no answer)" entry.
+    QList<Call> callsBeforeMarker(int session);
+    // The connections clients opened before a marker connection the test opens now, counted
+    // from the start: a client's connect begins with a TCP connect on loopback that the server
+    // accepts in order, so a connection the act opened is counted. Marker connections are
+    // neither counted nor kept as sessions.
+    int connectionsBeforeMarker();
+
     // A call from the service to the client (transaction 0: no answer expected).
     void callClient(int session, const QString& name, const AmfList& args, bool amf3 = true);
     void sendPing(int session, quint32 time);
@@ -121,5 +133,8 @@ private:
     int m_nextId = 1;
     int m_last = 0;
     int m_acceptedCount = 0;
+    int m_clientConnections = 0;
+    quint16 m_markerPort = 0;
+    int m_connectionsBeforeMarker = -1;
     quint32 m_windowAck = 2500000;
 };

@@ -34,6 +34,8 @@ public:
     void setRedirect(const QString& method, const QByteArray& location);
     void setPageRedirect(const QByteArray& path, const QByteArray& location);
     const QList<QByteArray>& requestLines() const { return m_server.requestLines(); }
+    // The request lines sent before a marker request made now (see FakeHttpServer).
+    QList<QByteArray> requestsBeforeMarker() { return m_server.requestsBeforeMarker(); }
 
 private:
     FakeReply answer(const FakeRequest& request);

@@ -114,6 +114,15 @@ QList<QByteArray> LobbyBackends::requests(const QByteArray& method) const
     return lines;
 }
 
+QList<QByteArray> LobbyBackends::requestsBeforeMarker(const QByteArray& method)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : web.requestsBeforeMarker())
+        if (line.contains("&method=" + method + "&") || line.startsWith("(no marker"))
+            lines << line;
+    return lines;
+}
+
 void LobbyBackends::tap(QWidget* widget)
 {
     const QPoint middle = widget->rect().center();

@@ -57,6 +57,9 @@ struct LobbyBackends {
     AlertShow* lastAlert() const;
     // Requests to the web service for `method` so far.
     QList<QByteArray> requests(const QByteArray& method) const;
+    // Requests for `method` sent before an order marker (FakeHttpServer::requestsBeforeMarker):
+    // by then the client has read every reply served so far and sent what they made it ask.
+    QList<QByteArray> requestsBeforeMarker(const QByteArray& method);
     // Taps a widget in its middle, as a finger would.
     static void tap(QWidget* widget);
 

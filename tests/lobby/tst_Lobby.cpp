@@ -166,7 +166,7 @@ private slots:
         LobbyBackends::tap(m_lobby->button("btnyuyin"));
         QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientRoom.GetRoomsByVersion2016").size(), 3, 20000);
         if (veilUp) {
-            QTest::qWait(300);
+            m_env->web.requestsBeforeMarker();  // the reply has been read
             QVERIFY(m_lobby->groupinroom()->isVisible());
             QVERIFY(m_lobby->buzygroup()->isVisible());
             // A finger on a row lands on the veil; the button rows stay reachable.

@@ -169,7 +169,7 @@ private slots:
             }
             QVERIFY(!openPrompt());
         }
-        QTest::qWait(50);
+        const QList<QByteArray> passCardRequests = m_env->requestsBeforeMarker("ClientUserGrade.GetChangTong");
         QCOMPARE(m_env->openAlerts(), alerts.mid(answer == "yes" ? 1 : (answer.isEmpty() ? 0 : 1)) + QStringList{});
         if (entered == "-") {
             QVERIFY(!m_main->calls.contains("showRoom"));
@@ -183,7 +183,7 @@ private slots:
         }
         QVERIFY(!m_lobby->groupinroom()->isVisible());
         if (answer != "yes")
-            QVERIFY(m_env->requests("ClientUserGrade.GetChangTong").isEmpty());
+            QVERIFY(passCardRequests.isEmpty());
     }
 
     void unansweredQuestionLeavesTheVeil()
@@ -198,9 +198,8 @@ private slots:
         QVERIFY(box->isOpen());
         clock.advance(100);
         QVERIFY(!box->isOpen());
-        QTest::qWait(100);
+        QVERIFY(m_env->requestsBeforeMarker("ClientUserGrade.GetChangTong").isEmpty());
         QVERIFY(m_lobby->groupinroom()->isVisible());
-        QVERIFY(m_env->requests("ClientUserGrade.GetChangTong").isEmpty());
         QVERIFY(m_main->calls.isEmpty());
         // A room class button still loads, and takes the veil down.
         LobbyBackends::tap(m_lobby->button("btnsuoyou"));
@@ -292,9 +291,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
         QWidget* space = m_lobby->roomgroup()->viewport();
         QTest::mouseClick(space, Qt::LeftButton, {}, QPoint(space->width() / 2, space->height() - 20));
-        QTest::qWait(200);
+        QVERIFY(m_env->requestsBeforeMarker("ClientUser.CheckInRoom").isEmpty());
         QVERIFY(!m_lobby->groupinroom()->isVisible());
-        QVERIFY(m_env->requests("ClientUser.CheckInRoom").isEmpty());
     }
 
     void quickJoin_data()
@@ -328,12 +326,12 @@ private slots:
             QCOMPARE(m_main->room->value("CreateID"), QJsonValue("9"));
             QVERIFY(!m_lobby->isVisible());
         } else {
-            QTest::qWait(300);
+            m_env->web.requestsBeforeMarker();  // the reply has been read
             QVERIFY(m_main->calls.isEmpty());
             QVERIFY(m_lobby->isVisible());
         }
         QCOMPARE(m_env->openAlerts(), alerts);
-        QVERIFY(m_env->requests("ClientUser.CheckInRoom").isEmpty());
+        QVERIFY(m_env->requestsBeforeMarker("ClientUser.CheckInRoom").isEmpty());
     }
 
     void systemPanelButton()

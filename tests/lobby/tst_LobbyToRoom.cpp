@@ -124,7 +124,8 @@ private slots:
         LobbyRows::tap(m_lobby, rowNamed("新手文字房"));
         QTRY_COMPARE_WITH_TIMEOUT(inRoomData(second), QStringList{"DEMOKEY0001|"}, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_env->requests("ClientUser.CheckInRoom").size(), 1, 20000);
-        QTest::qWait(500);
+        // The late check's reply has been read and handled before the marker's.
+        m_env->web.requestsBeforeMarker();
         QCOMPARE(m_main->calls, QStringList{"showRoom"});
         QCOMPARE(m_main->room->ID(), QString::number(second.roomId()));
         QVERIFY(m_room->isVisible());
@@ -132,6 +133,8 @@ private slots:
         const QStringList sent = RoomTestKit::sentSoFar(*m_room, *second.server());
         QCOMPARE(sent.count("INROOM"), 1);
         QVERIFY(!sent.contains("CLOSE"));
+        // A link to the first room would have been opened before a marker connection made now.
+        QCOMPARE(first.server()->connectionsBeforeMarker(), 0);
         QVERIFY(first.server()->received().isEmpty());
     }
 

@@ -326,7 +326,7 @@ private slots:
         QVERIFY(m_env->web.requestLines().last().contains("/game/help/main.html?t="));
         m_panel->Show("geren");
         m_panel->Show("zhinan");
-        QTest::qWait(200);
+        m_env->web.requestsBeforeMarker();
         QCOMPARE(helpRequests().size(), 1);
         m_env->window.grab().save(QDir::temp().filePath("panel-guide.png"));
     }
@@ -371,8 +371,7 @@ private slots:
         LobbyBackends::tap(guide->button("btnshuju"));
         QTRY_VERIFY_WITH_TIMEOUT(guide->txthtml()->toPlainText().contains("看图"), 20000);
         guide->txthtml()->grab();
-        QTest::qWait(300);
-        for (const QByteArray& line : m_env->web.requestLines())
+        for (const QByteArray& line : m_env->web.requestsBeforeMarker())
             QVERIFY2(!line.contains("evil"), line.constData());
         QVERIFY(guide->txthtml()->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isNull());
         // A tap where the link is drawn opens nothing and leaves the page as it is.
@@ -385,7 +384,7 @@ private slots:
         const QString before = area->toHtml();
         QTest::mousePress(area->viewport(), Qt::LeftButton, {}, linkAt);
         QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, linkAt);
-        QTest::qWait(100);
+        QCoreApplication::processEvents();  // what the tap left queued has run
         QVERIFY(m_env->opened.isEmpty());
         QCOMPARE(area->toHtml(), before);
     }

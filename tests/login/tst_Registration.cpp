@@ -110,8 +110,7 @@ private slots:
         // Left empty: nothing is asked and the message stays.
         edit->clear();
         leave(edit);
-        QTest::qWait(300);
-        QCOMPARE(m_web.requestLines().size(), before + 1);
+        QCOMPARE(m_web.requestsBeforeMarker().size(), before + 1);
         QVERIFY(taken->isVisible());
 
         // Free now ("0" with a line break is not "0"): the message goes, the rows move back.

@@ -88,8 +88,7 @@ private slots:
         // The button works again at once: a second tap refuses the same way.
         QTest::mouseClick(registerButton(), Qt::LeftButton);
         QCOMPARE(openAlerts(), QStringList({message, message}));
-        QTest::qWait(200);
-        QCOMPARE(m_web.requestLines().size(), before);
+        QCOMPARE(m_web.requestsBeforeMarker().size(), before);
         QVERIFY(m_form->isVisible());
     }
 
@@ -125,7 +124,7 @@ private slots:
         m_form->Show();
         QTest::mouseClick(registerButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(openAlerts(), QStringList{"恭喜，注册成功！"}, 20000);
-        QTest::qWait(200);
+        m_web.requestsBeforeMarker();
         QCOMPARE(regRequests(), before + 1);
         QVERIFY(registerButton()->isEnabled());
     }
@@ -183,7 +182,9 @@ private slots:
         // A failed availability check changes no label.
         m_pageReply = "0";
         leave(input("txtAccount"));
-        QTest::qWait(300);
+        // The check's failure has been handled once a request sent after it to the same closed
+        // host has failed too.
+        QVERIFY(FakeHttpServer::refusedMarker(closed));
         QVERIFY(!label("lbhaveaccount")->isVisible());
     }
 

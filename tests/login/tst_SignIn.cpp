@@ -189,8 +189,9 @@ private slots:
         m_screen->cbMM()->setSelected(remember);
         tap(m_screen->btnLogin());
         QTRY_VERIFY_WITH_TIMEOUT(m_main->home->isVisible() || !m_backends->openAlerts().isEmpty(), 20000);
-        // Whatever the screen asked of the store has been done by the time a read comes back.
-        QTest::qWait(500);
+        // The replies have been handled once the order marker's has; whatever the screen asked
+        // of the store then has been done by the time a read comes back.
+        m_backends->web.requestsBeforeMarker();
         std::optional<QString> now;
         bool read = false;
         store.read("password", [&](std::optional<QString> secret) {
@@ -245,7 +246,8 @@ private slots:
         m_screen->Show();
         const QString text = "版本更新|系统监测到您当前的客户端版本为(1.0.0)，是否更新到最新版(" + QString::fromUtf8(file) + ")";
         if (!prompt) {
-            QTest::qWait(500);
+            QTRY_VERIFY_WITH_TIMEOUT(m_backends->download.requestLines().contains("GET /version.txt HTTP/1.1"), 20000);
+            m_backends->download.requestsBeforeMarker();  // the version has been read
             QVERIFY(m_backends->openAlerts().isEmpty());
             return;
         }
@@ -305,7 +307,7 @@ private slots:
         m_screen->txtun()->setText("a");
         m_screen->txtpwd()->setText("b");
         QTest::keyClick(m_screen->txtpwd(), Qt::Key_Return);
-        QTest::qWait(100);
+        m_backends->web.requestsBeforeMarker();
         QCOMPARE(serviceLines().size(), 0);
     }
 

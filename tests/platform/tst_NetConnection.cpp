@@ -51,6 +51,20 @@ struct Link {
     StatusLog log;
 };
 
+// Runs out what a link may still report, before a check that it reported nothing more: its
+// timers (the test's manual clock moves a minute on) and the socket events already on their way
+// to it (a second link's whole handshake with another service is handled after them).
+void runOut(ManualClock& clock)
+{
+    clock.advance(60000);
+    FakeRtmpServer service;
+    NetConnection marker(nullptr);
+    StatusLog log(&marker);
+    if (service.listen())
+        marker.connect(service.url("order-marker"));
+    QVERIFY(QTest::qWaitFor([&] { return !log.infos.isEmpty(); }));
+}
+
 AmfValue s(const char* text)
 {
     return AmfValue::string(QString::fromUtf8(text));
@@ -204,7 +218,8 @@ private slots:
         link.server.sendRaw(link.server.lastSession(), writer.write(message));
         link.server.callClient(link.server.lastSession(), "after", {});
         QTRY_VERIFY(link.server.session(link.server.lastSession())->calls.size() >= 3);
-        QTest::qWait(50);
+        // The client answers a ping after it has read what the service sent before it.
+        link.server.callsBeforeMarker(link.server.lastSession());
         QCOMPARE(answered, 1);
         QVERIFY(link.connection->connected());
     }
@@ -231,7 +246,7 @@ private slots:
                     && link.server.session(link.server.lastSession())->calls.last().name == "createStream");
         if (created)
             QTRY_COMPARE(stream.streamId(), 5u);
-        QTest::qWait(50);
+        link.server.callsBeforeMarker(link.server.lastSession());  // the answer has been read
         QCOMPARE(stream.streamId(), created ? 5u : 0u);
     }
 
@@ -425,6 +440,7 @@ private slots:
 
     void rejectionCarriesTheReasonAndNoClose()
     {
+        ManualClock clock;
         Link link;
         link.server.setConnectPolicy([](const FakeRtmpServer::Session&) {
             return std::optional<AmfValue>(AmfValue::object({{"message", s("HadIn")}}));
@@ -434,7 +450,7 @@ private slots:
         QCOMPARE(link.log.codes(), QStringList{"NetConnection.Connect.Rejected"});
         QCOMPARE(link.log.infos[0].property("application").property("message").toString(), QString("HadIn"));
         QTRY_COMPARE(gone.count(), 1);
-        QTest::qWait(50);
+        runOut(clock);
         QCOMPARE(link.log.codes(), QStringList{"NetConnection.Connect.Rejected"});
         QVERIFY(!link.connection->connected());
     }
@@ -452,6 +468,7 @@ private slots:
     void closeByEitherSideGivesOneClosed()
     {
         QFETCH(QString, how);
+        ManualClock clock;
         Link link;
         FakeRtmpServer& server = link.server;
         NetConnection* connection = link.connection;
@@ -482,7 +499,7 @@ private slots:
         }
         QTRY_COMPARE(link.log.codes(), QStringList({"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
         QVERIFY(!connection->connected());
-        QTest::qWait(50);
+        runOut(clock);
         QCOMPARE(link.log.codes().size(), 2);
         connection->call("Post", Responder(), {});  // harmless when down
     }
@@ -496,14 +513,15 @@ private slots:
         QVERIFY(server.listen());
         server.setHoldHandshake(true);
         connection->connect(server.url("app"));
-        QTRY_VERIFY(!server.sessions().isEmpty());
-        QTest::qWait(20);
+        // Closed once the opening of the handshake is out.
+        QTRY_VERIFY(!server.sessions().isEmpty() && server.session(server.lastSession())->received.size() >= 1537);
         connection->close();
         QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Closed"});
         server.releaseHandshake();
         connection->connect(server.url("app"));
         QTRY_COMPARE(log.codes(), QStringList({"NetConnection.Connect.Closed", "NetConnection.Connect.Success"}));
         QCOMPARE(server.acceptedCount(), 1);
+        QCOMPARE(server.connectionsBeforeMarker(), 2);
     }
 
     void silenceFailsAfterTheTimeout()
@@ -522,7 +540,7 @@ private slots:
         clock.advance(1);
         QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Failed"});
         server.releaseHandshake();  // a late answer changes nothing
-        QTest::qWait(50);
+        runOut(clock);
         QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Failed"});
     }
 
@@ -541,12 +559,13 @@ private slots:
     void unreachableOrBadUrlFails()
     {
         QFETCH(QString, url);
+        ManualClock clock;
         QObject owner;
         auto* connection = new NetConnection(&owner);
         StatusLog log(connection);
         connection->connect(url);
         QTRY_COMPARE(log.codes(), QStringList{"NetConnection.Connect.Failed"});
-        QTest::qWait(20);
+        runOut(clock);
         QCOMPARE(log.codes().size(), 1);
     }
 };

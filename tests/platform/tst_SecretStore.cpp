@@ -54,10 +54,13 @@ private slots:
         store->write("gone", "x", [&](bool) { reported = true; });
         store->read("gone", [&](std::optional<QString>) { reported = true; });
         delete store; // the running job finishes on its own and reports to nobody
-        QTest::qWait(1000);
+        // A read asked later on the same secret service is answered after the running job.
+        SecretStore later("quorvel-test");
+        bool markerRead = false;
+        later.read("gone", [&](std::optional<QString>) { markerRead = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(markerRead, 20000);
         QVERIFY(!reported);
-        SecretStore cleanup("quorvel-test");
-        cleanup.remove("gone");
+        later.remove("gone");
     }
 };
 

@@ -15,7 +15,10 @@ static QString outcome(UrlLoader& loader, const QString& url)
     loader.load(url);
     if (!QTest::qWaitFor([&] { return !result.isEmpty(); }, 20000))
         return QStringLiteral("no outcome");
-    QTest::qWait(50); // a second outcome would arrive here
+    // A second outcome would be handed over before the failure of a request made after the first
+    // (port 1 on loopback: nothing listens there).
+    if (!FakeHttpServer::refusedMarker(QStringLiteral("127.0.0.1:1")))
+        return QStringLiteral("no marker");
     return result;
 }
 

@@ -94,8 +94,7 @@ private slots:
         m_env->window.grab().save(QDir::temp().filePath("profile-avatar-shop.png"));
 
         m_shop->Show();
-        QTest::qWait(200);
-        QCOMPARE(lists().size(), 1);
+        QCOMPARE(m_env->requestsBeforeMarker("ClientUserXingXiang.Get").size(), 1);
 
         m_env->web.setReply("ClientUserXingXiang.Get",
                             "<NewDataSet><ds><id>1</id><suolue>xingxiang/nan1.png</suolue><gold>100</gold></ds></NewDataSet>");
@@ -259,8 +258,7 @@ private slots:
         QVERIFY(m_env->openAlerts().isEmpty());
         LobbyBackends::tap(tile(0)->buyButton());
         LobbyBackends::tap(m_env->lastAlert()->buttons().at(1));
-        QTest::qWait(200);
-        QVERIFY(buys().isEmpty());
+        QVERIFY(m_env->requestsBeforeMarker("ClientUserXingXiang.Buy").isEmpty());
     }
 };
 

@@ -274,8 +274,7 @@ private slots:
         select(InRoom5);
         LobbyBackends::tap(centre()->button("btngensui"));
         QTRY_COMPARE(requests("ClientRoom.GetRoomInfo").size(), 1);
-        QTest::qWait(200);
-        QVERIFY(requests("ClientUser.CheckInRoom").isEmpty());
+        QVERIFY(m_env->requestsBeforeMarker("ClientUser.CheckInRoom").isEmpty());
         QVERIFY(centre()->isVisible());
     }
 
@@ -375,8 +374,7 @@ private slots:
         for (const char* id : {"btnyaoqing", "btngensui", "btnshanchuhaoyou", "btntongyi", "btnjujue",
                                "btnshanchuheimingdan"})
             centre()->button(id)->click();
-        QTest::qWait(200);
-        QCOMPARE(m_env->web.requestLines().size(), before);
+        QCOMPARE(m_env->web.requestsBeforeMarker().size(), before);
         QVERIFY(m_env->openAlerts().isEmpty());
     }
 };

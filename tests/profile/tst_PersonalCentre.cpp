@@ -157,8 +157,7 @@ private slots:
         m_env->web.setReply("ClientUser.GetLoginUserInfo_New", "nouser");
         m_centre->Show();
         QTRY_COMPARE(methods().count("ClientUser.GetLoginUserInfo_New"), 3);
-        QTest::qWait(200);
-        QCOMPARE(methods().count("UserGuanZhu.GetTongJi"), 2);
+        QCOMPARE(m_env->requestsBeforeMarker("UserGuanZhu.GetTongJi").size(), 2);
         QCOMPARE(GlobalObject::UserKey(), QString("DEMOKEY0001"));
         QCOMPARE(text("lbgold"), QString("77"));
     }
@@ -185,9 +184,13 @@ private slots:
         m_env->web.setReply("UserGuanZhu.GetTongJi", reply);
         LobbyBackends::tap(m_centre->btnself());
         QTRY_COMPARE(methods().count("UserGuanZhu.GetTongJi"), 2);
-        QTest::qWait(100);
-        QTEST(statValues(), "shown");
-        QTEST(m_env->openAlerts(), "alerts");
+        // The reply has been read once the order marker's has; a row that changes what is shown
+        // is waited for as well, so a slow reply never reads as a wrong one.
+        m_env->web.requestsBeforeMarker();
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, alerts);
+        QTRY_COMPARE(statValues(), shown);
+        QTRY_COMPARE(m_env->openAlerts(), alerts);
     }
 };
 

@@ -108,8 +108,7 @@ private slots:
         fill(nick, passwords[0], passwords[1], passwords[2]);
         LobbyBackends::tap(m_form->saveButton());
         QCOMPARE(m_env->openAlerts(), QStringList{"系统提示|" + message});
-        QTest::qWait(100);
-        QVERIFY(updates().isEmpty());
+        QVERIFY(m_env->requestsBeforeMarker("ClientUser.UpdateUserBase").isEmpty());
     }
 
     void whatReachesTheService()
@@ -143,8 +142,7 @@ private slots:
         LobbyBackends::tap(m_form->saveButton());
         clock.advance(6000);
         QVERIFY(m_env->openAlerts().isEmpty());
-        QTest::qWait(100);
-        QVERIFY(updates().isEmpty());
+        QVERIFY(m_env->requestsBeforeMarker("ClientUser.UpdateUserBase").isEmpty());
     }
 
     void answers_data()
@@ -170,7 +168,7 @@ private slots:
         saveAndAnswer(true);
         QTRY_COMPARE(m_env->openAlerts(), QStringList{"系统提示|" + message});
         if (!refreshes)
-            QTest::qWait(200);
+            QVERIFY(m_env->requestsBeforeMarker("ClientUser.GetLoginUserInfo_New").isEmpty());
         QTRY_COMPARE(m_env->requests("ClientUser.GetLoginUserInfo_New").size(), refreshes);
         if (refreshes) {
             QTRY_VERIFY(m_form->cbNv()->selected());

@@ -45,6 +45,13 @@ struct Table : Screen {
         commands.removeAll(QStringLiteral("INROOM"));
         return commands;
     }
+    // The same once the table's timers have run out: nothing the act put off is missed either.
+    QStringList sentOnceTimersRanOut()
+    {
+        QStringList commands = RoomTestKit::sentOnceTimersRanOut(*room, *server);
+        commands.removeAll(QStringLiteral("INROOM"));
+        return commands;
+    }
 };
 
 // Records the voice operations the table asks for, in place of the real voice link.

@@ -20,6 +20,7 @@
 #include "app/GlobalObject.h"
 #include "app/Size.h"
 #include "app/User.h"
+#include "platform/Clock.h"
 #include "platform/ManualClock.h"
 #include "room/RoomLog.h"
 #include "room/RoomRecord.h"
@@ -117,9 +118,10 @@ struct Prompts {
     }
 };
 
-// Everything `room` has sent to `server` so far, known to be complete: a marker frame written
-// on the room's own link after work the act left queued has run arrives after all of it, so a
-// command missing here was never sent, whatever the timing.
+// Everything `room` has sent to `server` so far, known to be complete up to now: a marker frame
+// written on the room's own link after work the act left queued has run arrives after all of it,
+// so a command missing here was not sent before the marker. A send the act put off on a timer
+// that is not yet due comes later: `sentOnceTimersRanOut` catches that too.
 inline QStringList sentSoFar(roomphone& room, FakeRoomServer& server)
 {
     const QString marker = QStringLiteral("MARKER");
@@ -127,6 +129,21 @@ inline QStringList sentSoFar(roomphone& room, FakeRoomServer& server)
     if (RoomConnection* link = room.oSocket())
         link->send(QStringLiteral("{\"command\":\"%1\"}").arg(marker));
     return server.commandsBefore(marker);
+}
+
+// How far `sentOnceTimersRanOut` moves the program's clock: past every timer a room starts.
+inline constexpr qint64 runOutMs = 10 * 60 * 1000;
+
+// Everything `room` sends for what was done so far, whenever it would send it: the program's
+// clock (the test's ManualClock, which drives every Timer) moves past every timer the act may have
+// started, then `sentSoFar` writes its marker after all that they sent. For the checks that an act
+// sent nothing; the table's time has moved on afterwards. Without a manual clock only what is
+// due now is covered.
+inline QStringList sentOnceTimersRanOut(roomphone& room, FakeRoomServer& server)
+{
+    if (ManualClock* clock = Clock::manual())
+        clock->advance(runOutMs);
+    return sentSoFar(room, server);
 }
 
 inline int countLine(const RoomLog* log, const QString& line) { return static_cast<int>(log->lines().count(line)); }

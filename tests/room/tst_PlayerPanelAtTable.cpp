@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(t.prompts.questions, QStringList{"确定要发送好友申请吗？"});
         QCOMPARE(t.prompts.titles, QStringList{"提示"});
         QCOMPARE(t.prompts.alerts.size(), 1);
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 };
 

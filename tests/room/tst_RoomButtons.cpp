@@ -238,7 +238,7 @@ private slots:
         tap(clear);
         QVERIFY(c.jishiben->txtJSB->toPlainText().isEmpty());
         QVERIFY(shown(c.groupmianban) && shown(c.jishiben));
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 
     void newCardCodeIsAnnouncedOnce()

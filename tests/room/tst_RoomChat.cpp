@@ -107,7 +107,7 @@ private slots:
             t.c().txtmessage->setText("   ");
             QTest::keyClick(t.c().txtmessage, Qt::Key_Return);
         }
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 
     void teamAndLoversChannels()

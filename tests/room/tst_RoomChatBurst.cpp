@@ -86,12 +86,15 @@ private slots:
     {
         QVERIFY(enter(standing()));
         QSignalSpy closed(room->oSocket(), &RoomConnection::closed);
+        const QPointer<RoomConnection> link = room->oSocket();
         server->sendRaw(burst(burstSize));
         server->closeClient();
         QTRY_COMPARE_WITH_TIMEOUT(countLine(room->publicLog(), lostLine), 1, 20000);
         QCOMPARE(chatLines(room->publicLog()), expectedLines(burstSize));
         QCOMPARE(room->publicLog()->lines().first(), lostLine);
-        QTest::qWait(50);
+        // Every frame received has been handed out, and what that left queued has run.
+        QTRY_VERIFY(!link || !link->slicePending());
+        QCoreApplication::processEvents();
         QCOMPARE(closed.size(), 1);
         QCOMPARE(countLine(room->publicLog(), lostLine), 1);
     }
@@ -100,6 +103,7 @@ private slots:
     {
         QVERIFY(enter(standing()));
         RoomLog* log = room->publicLog();
+        const QPointer<RoomConnection> link = room->oSocket();
         int afterLeaving = 0;
         bool left = false;
         connect(log, &RoomLog::lineAdded, this, [&](const QString& line) {
@@ -112,7 +116,9 @@ private slots:
         });
         server->sendRaw(burst(burstSize));
         QTRY_VERIFY_WITH_TIMEOUT(left, 20000);
-        QTest::qWait(200);
+        // A link that kept handing out its frames would still have a slice waiting.
+        QTRY_VERIFY(!link || !link->slicePending());
+        QCoreApplication::processEvents();
         QCOMPARE(afterLeaving, 0);
         QCOMPARE(chatLines(log), expectedLines(300));
         QVERIFY(!room->oSocket());

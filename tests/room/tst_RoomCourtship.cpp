@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(t.prompts.questions, QStringList{"[玩家5]向你求爱！请问是您接受他（她）的求爱吗？"});
         QCOMPARE(t.prompts.titles, QStringList{"接受求爱"});
         if (sent.isEmpty()) {
-            QCOMPARE(t.sentSoFar(), QStringList{});
+            QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
             return;
         }
         QCOMPARE(rawData(waitSent(t, sent).first()), QStringLiteral("{\"S\":\"20005\",\"T\":10001}"));

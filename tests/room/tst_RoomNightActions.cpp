@@ -123,7 +123,7 @@ private slots:
         t.seat(6)->btnYan->show(); // as if left over from an earlier draw
         QTest::mouseClick(t.seat(6)->btnYan, Qt::LeftButton);
         QCOMPARE(t.prompts.alerts, QStringList{"出局玩家不能成为操作对象"});
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 
     void answers_data()

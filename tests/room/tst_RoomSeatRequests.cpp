@@ -1,6 +1,7 @@
 // The seat requests passed up by the tiles and the player panel (kick, take a seat, grab a seat)
 // and the server's notices of a kick and of a grab.
 #include "SeatActionsKit.h"
+#include "platform/Timer.h"
 
 using namespace SeatActionsKit;
 
@@ -50,7 +51,7 @@ private slots:
         if (refused) {
             QCOMPARE(t.prompts.alerts, (QStringList{"此房间为保护房间，不可以踢人", "此房间为保护房间，不可以进行抢位"}));
             QVERIFY(t.prompts.questions.isEmpty());
-            QCOMPARE(t.sentSoFar(), QStringList{});
+            QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
             return;
         }
         // A kick goes at once with the player's id as a number; a grab only after its question.
@@ -59,6 +60,21 @@ private slots:
         QCOMPARE(t.prompts.questions, QStringList{"抢位要花费20金币，确定要抢吗？"});
         QCOMPARE(waitSent(t, "QIANGWEI").first().value("data"), QJsonValue(20007));
         QVERIFY(t.prompts.alerts.isEmpty());
+    }
+
+    // The refusal rows' check itself: a protected room that refuses the kick on screen but sends
+    // it 100 ms later from a timer is caught, though a marker written at once comes before it.
+    void kickPutOffOnATimerIsCaught()
+    {
+        Table t;
+        QVERIFY(beforeGame(t, "1", {{"Protect", "True"}}));
+        t.room->operations().DoKick(20005);
+        Timer late(100, 1);
+        connect(&late, &Timer::timer, &late, [&t] { t.room->sendCommand(QStringLiteral("KICK"), 20005); });
+        late.start();
+        QCOMPARE(t.prompts.alerts, QStringList{"此房间为保护房间，不可以踢人"});
+        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{"KICK"});
     }
 
     void grabNeedsVipAndAYes_data()
@@ -82,7 +98,7 @@ private slots:
         t.room->operations().DoQiangWei(20007);
         QCOMPARE(t.prompts.alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(!t.prompts.questions.isEmpty(), asked);
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 
     void takeASeat()

@@ -117,7 +117,7 @@ private slots:
         // A tap on a button left on an empty seat reaches nobody either.
         t.seat(5)->btnZhu->show();
         QTest::mouseClick(t.seat(5)->btnZhu, Qt::LeftButton);
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 
     void tableWithSeatButtonsPicture()

@@ -138,7 +138,7 @@ private slots:
         t.room->operations().ShowBiaoJi(t.room->state().roomusers.at(2));
         t.room->state().RoomInfo->setValue("RoomVersion", version);
         t.room->operations().ShowBiaoJi(t.room->state().roomusers.at(2));
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         biaoJi* picker = t.c().combiaoji;
         QCOMPARE(t.c().lbmianban->text(), QStringLiteral("标记玩家身份"));
         QCOMPARE(picker->txttitle->text(), QStringLiteral("为[3]号玩家标记身份！"));
@@ -193,7 +193,7 @@ private slots:
 
         const QList<QJsonObject> users = t.room->state().roomusers.records();
         t.room->operations().ShowBiaoJi(users.at(2));
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         tap(picker->rblieren);
         QCOMPARE(marks.takeFirst(), (QVariantList{3, 8}));
         QVERIFY(t.c().groupmianban->isHidden());
@@ -201,7 +201,7 @@ private slots:
 
         // Seat 5 next: the title names it and the hunter is still selected; tapping it marks seat 5.
         t.room->operations().ShowBiaoJi(users.at(4));
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QCOMPARE(picker->txttitle->text(), QStringLiteral("为[5]号玩家标记身份！"));
         QVERIFY(picker->rblieren->isChecked());
         QVERIFY(marks.isEmpty());
@@ -211,7 +211,7 @@ private slots:
 
         // "无身份" takes the seat's mark away.
         t.room->operations().ShowBiaoJi(users.at(4));
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         tap(picker->choice(0));
         QCOMPARE(marks.takeFirst(), (QVariantList{5, 0}));
         QCOMPARE(marks.size(), 0);
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(sitDown(t, twelve(11), 1, RoomCodes::STATE_ACTION));
         Random::install([u] { return u; });
         t.room->operations().ShowSelectShenFen(offered);
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         selectshenfen* cards = t.c().comselectshenfen;
         QCOMPARE(t.c().lbmianban->text(), QStringLiteral("盗贼选择身份"));
         t.clock->advance(3000);
@@ -270,7 +270,7 @@ private slots:
         Random::install([] { return 0.9; });
         selectshenfen* cards = t.c().comselectshenfen;
         t.room->operations().ShowSelectShenFen(9);
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         savePng(*t.room, "selectshenfen");
         t.clock->advance(1000);
         QCOMPARE(cards->lbtimer->text(), QStringLiteral("14"));
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(sitDown(t, twelve(5), 1, RoomCodes::STATE_FAYAN));
         const QString text = QStringLiteral("<b>我是预言家</b>\r3号是狼");
         t.room->operations().ShowUserMessage(QStringLiteral("[3]号玩家发言记录"), text);
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         messagesView* view = t.c().commessageview;
         QCOMPARE(t.c().lbmianban->text(), QStringLiteral("查看玩家发言记录"));
         QCOMPARE(view->txttile->text(), QStringLiteral("[3]号玩家发言记录"));
@@ -403,7 +403,7 @@ private slots:
         QCOMPARE(t.prompts.alerts, QStringList{"游戏已经开始了，无法赠送高级礼物"});
         QVERIFY(onTop(*t.room, picker->listcom));
         QCOMPARE(picker->listcom->currentRow(), 0);
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 
     void giftListReplies_data()

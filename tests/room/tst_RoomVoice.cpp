@@ -53,9 +53,8 @@ private slots:
         VoiceRoomTable t;
         QVERIFY(voiceRoom ? t.enterVoice(waiting()) : t.enter(waiting()));
         if (!voiceRoom) {
-            // Give a stray connection every chance to show up.
-            QTest::qWait(200);
-            QVERIFY(t.voice.sessions().isEmpty());
+            // A stray voice link would have been opened before a marker connection made now.
+            QCOMPARE(t.voice.connectionsBeforeMarker(), 0);
             QVERIFY(!onTop(*t.room, t.c().btnTestVideo));
             QVERIFY(!GameAudio::Connection());
             return;
@@ -198,7 +197,8 @@ private slots:
         if (!published.isEmpty())
             QTRY_COMPARE(streams(t.voice, true), QStringList {app + published});
         if (played.isEmpty() && published.isEmpty()) {
-            QTest::qWait(200);
+            for (const FakeRtmpServer::Call& call : t.voice.callsBeforeMarker(t.voice.lastSession()))
+                QVERIFY2(call.name != "play" && call.name != "publish", qPrintable(call.name));
             QVERIFY(streams(t.voice, false).isEmpty() && streams(t.voice, true).isEmpty());
         }
     }
@@ -224,8 +224,7 @@ private slots:
         t.voice.closeSession(first);
         if (!roomUp) {
             QTRY_COMPARE(GameAudio::ConnectionStatus(), -1);
-            QTest::qWait(200);
-            QCOMPARE(t.voice.acceptedCount(), 1);
+            QCOMPARE(t.voice.connectionsBeforeMarker(), 1);
             QVERIFY(!GameAudio::Connection()->connected());
             return;
         }
@@ -247,7 +246,7 @@ private slots:
         QVERIFY(t.enterVoice(waiting()));
         QTRY_COMPARE(t.prompts.alerts, QStringList {"无法连接到语音服务器，无法启动语音"});
         QCOMPARE(GameAudio::ConnectionStatus(), -1);
-        QTest::qWait(200);
+        QCOMPARE(t.voice.connectionsBeforeMarker(), 1);
         QCOMPARE(attempts, 1);
         QCOMPARE(countLine(t.room->publicLog(), connectedLine), 0);
     }
@@ -258,9 +257,14 @@ private slots:
         t.voice.setHoldHandshake(true);
         QVERIFY(t.enterVoice(waiting()));
         QTRY_VERIFY(!t.voice.sessions().isEmpty());
+        const int session = t.voice.lastSession();
         QVERIFY(t.room->ToHall());
         t.voice.releaseHandshake();
-        QTest::qWait(200);
+        // A client still on the link would send its connect before it answers a ping that
+        // follows the handshake's answer; a new link would come before a marker connection.
+        for (const FakeRtmpServer::Call& call : t.voice.callsBeforeMarker(session))
+            QVERIFY(call.name != "connect");
+        QCOMPARE(t.voice.connectionsBeforeMarker(), 1);
         QCOMPARE(t.voice.acceptedCount(), 0);
         QCOMPARE(countLine(t.room->publicLog(), connectedLine), 0);
         QVERIFY(t.prompts.alerts.isEmpty());
@@ -276,8 +280,7 @@ private slots:
         // The server drops the link after the screen is gone: nothing reaches it.
         t.voice.closeSession(t.voice.lastSession());
         QTRY_COMPARE(t.voice.sessions().size(), 0);
-        QTest::qWait(100);
-        QCOMPARE(t.voice.acceptedCount(), 1);
+        QCOMPARE(t.voice.connectionsBeforeMarker(), 1);
     }
 
     void testAskedBeforeTheLinkIsUp_data()

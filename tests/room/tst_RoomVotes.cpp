@@ -346,7 +346,7 @@ private slots:
         t.room->operations().DoSelectJiCheng(20005);
         t.room->operations().DoSelectJingZhang(5, 20005);
         QCOMPARE(t.prompts.alerts, QStringList(3, "托管中，无法操作！"));
-        QCOMPARE(t.sentSoFar(), QStringList{});
+        QCOMPARE(t.sentOnceTimersRanOut(), QStringList{});
     }
 
     void hunterShotApplied()

@@ -189,8 +189,9 @@ protected:
                 lines << line;
         return lines;
     }
-    // Lets the web requests in flight come back.
-    void settle() { QTest::qWait(300); }
+    // The web requests sent so far, once the replies in flight are in and handled: an order
+    // marker (FakeHttpServer::requestsBeforeMarker).
+    QList<QByteArray> settle() { return m_web->requestsBeforeMarker(); }
     // The message boxes open now are exactly `expected` once the replies in flight are in.
     void expectAlerts(const QString& expected)
     {

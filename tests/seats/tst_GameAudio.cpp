@@ -185,11 +185,15 @@ private slots:
         m_server->setHoldHandshake(true);
         connectLikeTheRoomScreen();
         QTRY_VERIFY(!m_server->sessions().isEmpty());
+        const int session = m_server->lastSession();
         GameAudio::Close();
         GameAudio::Close();  // twice is harmless
         QVERIFY(!GameAudio::Connection());
         m_server->releaseHandshake();
-        QTest::qWait(100);
+        // A client still on the link would send its connect before it answers a ping that
+        // follows the handshake's answer.
+        for (const FakeRtmpServer::Call& call : m_server->callsBeforeMarker(session))
+            QVERIFY(call.name != "connect");
         QVERIFY(m_connectCodes.isEmpty());
         QCOMPARE(m_server->acceptedCount(), 0);
     }
@@ -201,7 +205,9 @@ private slots:
         QVERIFY(GameAudio::Publish(1));
         QTRY_COMPARE(m_streamCodes.size(), 1);
         GameAudio::Close();
-        QTest::qWait(50);
+        // The service has seen the link close; what the close left queued has run.
+        QTRY_VERIFY(m_server->sessions().isEmpty());
+        QCoreApplication::processEvents();
         QCOMPARE(m_connectCodes, QStringList{"NetConnection.Connect.Success"});
         QVERIFY(!GameAudio::PublishStream() && !GameAudio::PlayStream() && !GameAudio::Connection());
         QCOMPARE(GameAudio::ConnectionStatus(), 3);  // kept, as the room screen wrote it

@@ -105,8 +105,7 @@ private slots:
         panel().Show(request(target, room(0), seat(viewerId, 4), 3));
         tap(button == "好友" ? panel().friendButton : panel().blacklistButton);
         QCOMPARE(openBoxes().size(), 0);
-        settle();
-        QCOMPARE(m_web->requestLines().size(), before);
+        QCOMPARE(settle().size(), before);
     }
 
     // The blacklist: "ok" tells the player and reloads the signed-in user's blacklist from the

@@ -80,8 +80,9 @@ private slots:
         }
         QTRY_COMPARE(dlb->state, QString("Closed"));
         QVERIFY(!dlb->reconnecting());
+        const int opened = m_server->connectionsBeforeMarker();
         m_clock->advance(4 * DaLaBaServerClass::ReconnectMs);
-        QTest::qWait(50);
+        QCOMPARE(m_server->connectionsBeforeMarker(), opened);
         QCOMPARE(m_server->sessions().size(), 0);
         QCOMPARE(m_server->acceptedCount(), 2);
     }
@@ -108,9 +109,10 @@ private slots:
         QVERIFY(!chatClient()->Connected());
         QVERIFY(!guide()->Connected());
         QTRY_COMPARE(m_server->sessions().size(), 0);
+        const int opened = m_server->connectionsBeforeMarker();
         m_clock->advance(ZhiDaoServerClass::AliveMs);
-        QTest::qWait(30);
-        QCOMPARE(callsOf("zhidaoserver", "alive"), 0);  // no session is left to call it
+        QCOMPARE(m_server->connectionsBeforeMarker(), opened);  // no link comes back to call it
+        QCOMPARE(callsOf("zhidaoserver", "alive"), 0);
 
         signIn(7, "玩家", "UK-7", 0);
         QTRY_VERIFY(GlobalObject::dlbserver()->Connected());
@@ -119,8 +121,9 @@ private slots:
         m_view->showSystemPanel("chat");
         QTRY_VERIFY(chatClient()->Connected());
         QCOMPARE(m_server->session(sessionOf("chatserver"))->connectArgs.at(1).toString(), QString("UK-7"));
+        const int reopened = m_server->connectionsBeforeMarker();
         m_clock->advance(ZhiDaoServerClass::AliveMs);
-        QTest::qWait(30);
+        QCOMPARE(m_server->connectionsBeforeMarker(), reopened);
         QCOMPARE(callsOf("zhidaoserver", "alive"), 0);
     }
 

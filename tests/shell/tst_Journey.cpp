@@ -96,24 +96,25 @@ private slots:
         QTest::mouseClick(signIn->btnLogin(), Qt::LeftButton, {}, signIn->btnLogin()->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->homeview()), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!view->lobbyScreen()->rooms().isEmpty(), 20000);
-        QTest::qWait(300);
+        backend.web.requestsBeforeMarker();  // the replies asked for so far are in the picture
         save(app, "lobby");
 
         // The first demo room: open, any level.
         tapRow(view->lobbyScreen()->roomgroup(), rowOfRoom(view, backend.room.roomId()));
         QTRY_VERIFY_WITH_TIMEOUT(onTop(view, view->roomview()), 20000);
-        QTest::qWait(1000);
+        auto* table = qobject_cast<roomphone*>(view->roomview());
+        QVERIFY(table);
+        QTRY_VERIFY_WITH_TIMEOUT(!table->state().roomusers.isEmpty(), 20000);
+        backend.web.requestsBeforeMarker();
         save(app, "room");
 
         // "系统功能" opens the system panel over the table.
-        auto* table = qobject_cast<roomphone*>(view->roomview());
-        QVERIFY(table);
         SkinButton* system = table->controls().btnyou;
         QVERIFY(!onTop(view, view->mianbanview()));
         QTest::mouseClick(system, Qt::LeftButton, {}, system->rect().center());
         QTRY_VERIFY(onTop(view, view->mianbanview()));
         QVERIFY(drawnOver(view, view->mianbanview(), table));
-        QTest::qWait(300);
+        backend.web.requestsBeforeMarker();
         save(app, "system-panel");
 
         GlobalObject::tearDown();
@@ -165,7 +166,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(onTop(view, table->controls().btnReady), 20000);
         tap(table->controls().btnReady);
         QTRY_VERIFY_WITH_TIMEOUT(RoomState::position(*table->state().UserInfo) > 0, 20000);
-        QTest::qWait(300);
+        backend.web.requestsBeforeMarker();
         save(app, "newbie-seated");
 
         GlobalObject::tearDown();

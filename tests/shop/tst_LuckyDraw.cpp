@@ -108,7 +108,7 @@ private slots:
         QTRY_COMPARE(m_page->lbResult->text(), choujiang::FailureText);
         QVERIFY(idle());
         QVERIFY(m_env->openAlerts().isEmpty());
-        QVERIFY(m_env->web.requestLines().isEmpty());
+        QVERIFY(m_env->web.requestsBeforeMarker().isEmpty());
     }
 
     void unansweredQuestionDrawsNothing()
