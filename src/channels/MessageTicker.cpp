@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Loose.h"
 #include "platform/SharedObject.h"
+#include "platform/ShownText.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 // Players' names and texts go into the rich line as text, never as markup.
 QString outside(const QVariant& value)
 {
-    return value.toString().toHtmlEscaped();
+    return ShownText::taken(value.toString()).toHtmlEscaped();
 }
 
 } // namespace

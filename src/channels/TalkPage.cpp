@@ -10,6 +10,7 @@
 #include "app/Size.h"
 #include "channels/ChannelLog.h"
 #include "channels/TalkChannelClient.h"
+#include "platform/ShownText.h"
 #include "skins/SkinButton.h"
 
 namespace {
@@ -68,7 +69,7 @@ QVBoxLayout* TalkPage::column() const
 
 QString TalkPage::shown(const QVariant& text)
 {
-    return Global::ReplaceHtml(text.toString()).toHtmlEscaped();
+    return ShownText::taken(Global::ReplaceHtml(text.toString())).toHtmlEscaped();
 }
 
 void TalkPage::ConnectServer()

@@ -92,6 +92,11 @@ QString ShownText::withoutBreaks(QString text)
     return text;
 }
 
+QString ShownText::taken(const QString& text)
+{
+    return text.size() <= MaxTaken ? text : leftWhole(text, MaxTaken).toString();
+}
+
 QStringView ShownText::leftWhole(QStringView text, qsizetype count)
 {
     if (count >= text.size())

@@ -42,6 +42,13 @@ public:
     static QString withoutBreaks(QString text);
     // The first `count` characters of `text`, without half of a surrogate pair at the end.
     static QStringView leftWhole(QStringView text, qsizetype count);
+    // As much of a player's text as can ever reach the screen, before it is escaped and built
+    // into a line: every character is at least one unit, so nothing past MaxUnits characters is
+    // shown. Taking more than that (a character may be two code units) still lets the layout
+    // see that the text goes on, and cut it with "…" as before; a megabyte that came costs no
+    // megabytes of escaping and copying on its way.
+    static constexpr qsizetype MaxTaken = 2 * (MaxUnits + 1);
+    static QString taken(const QString& text);
 
     // Character data as markup writes it: an entity or a character reference is one character.
     // False once the text is cut; nothing more should be written then but closing tags.

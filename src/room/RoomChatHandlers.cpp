@@ -19,7 +19,7 @@ namespace {
 
 // Text that came from a player, safe inside a rich line: tags stripped first where the table
 // asks for it, then whatever is left shown literally.
-QString typed(const QString& text) { return text.toHtmlEscaped(); }
+QString typed(const QString& text) { return ShownText::taken(text).toHtmlEscaped(); }
 
 QString stripped(const QJsonValue& message) { return Global::ReplaceHtml(Loose::asText(message)); }
 

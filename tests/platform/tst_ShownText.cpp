@@ -105,6 +105,27 @@ private slots:
         QCOMPARE(longest, Run);
     }
 
+    // A player's text is cut before it is escaped: what is shown of it is what the whole text
+    // would show, "…" included, however the text ends.
+    void takenShowsWhatTheWholeTextShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString face = QStringLiteral("\U0001F600");
+        QTest::newRow("characters that escape to references") << times(QStringLiteral("<"), 3 * ShownText::MaxTaken);
+        QTest::newRow("pairs of code units") << times(face, ShownText::MaxTaken);
+        QTest::newRow("a pair across the cut") << QStringLiteral("x") + times(face, ShownText::MaxTaken);
+        QTest::newRow("Chinese and words") << times(QStringLiteral("狼人 wolf "), ShownText::MaxTaken);
+        QTest::newRow("just short of the cut") << times(QStringLiteral("<"), ShownText::MaxTaken);
+    }
+    void takenShowsWhatTheWholeTextShows()
+    {
+        QFETCH(QString, text);
+        const QString taken = ShownText::taken(text);
+        QVERIFY(taken.size() <= ShownText::MaxTaken);
+        QVERIFY(!taken.back().isHighSurrogate());
+        QCOMPARE(throughMarkup({taken.toHtmlEscaped()}), throughMarkup({text.toHtmlEscaped()}));
+    }
+
     void markup_data()
     {
         QTest::addColumn<QStringList>("pieces");
