@@ -1,5 +1,7 @@
 #include "ChannelInputs.h"
 
+#include "HostileInputs.h"
+
 #include <functional>
 
 #include <QJsonObject>
@@ -18,28 +20,6 @@ constexpr qsizetype MaxAggregate = 1024 * 1024 - 64;
 constexpr qsizetype PartHeader = 11;
 constexpr qsizetype BackPointer = 4;
 
-// An AMF3 command as the loudspeaker service writes it: a zero byte, then AMF0 values whose
-// records switch to AMF3.
-QByteArray commandBody(const QString& name, const AmfList& arguments)
-{
-    Amf0Writer values(true);
-    values.write(AmfValue::string(name));
-    values.write(AmfValue::number(0));
-    values.write(AmfValue::null());
-    for (const AmfValue& argument : arguments)
-        values.write(argument);
-    return QByteArray(1, '\0') + values.bytes();
-}
-
-RtmpMessage commandMessage(const QByteArray& body)
-{
-    RtmpMessage rtmp;
-    rtmp.chunkStreamId = 3;
-    rtmp.typeId = RtmpMessage::CommandAmf3;
-    rtmp.payload = body;
-    return rtmp;
-}
-
 // Calls made by `next(n)` one after another, each its own message, until about `bytes`.
 HostileInputs::Call calls(qsizetype bytes, const std::function<QByteArray(int n)>& next)
 {
@@ -47,7 +27,7 @@ HostileInputs::Call calls(qsizetype bytes, const std::function<QByteArray(int n)
     RtmpChunkWriter chunks;
     for (int n = 0; call.amf.size() < bytes; ++n) {
         const QByteArray body = next(n);
-        call.wire += chunks.write(commandMessage(body));
+        call.wire += chunks.write(HostileInputs::commandMessage(body));
         call.amf += body.sliced(1);
     }
     return call;
@@ -55,7 +35,7 @@ HostileInputs::Call calls(qsizetype bytes, const std::function<QByteArray(int n)
 
 QByteArray shortPosting(int n)
 {
-    return commandBody(QStringLiteral("onposting"),
+    return HostileInputs::commandBody(QStringLiteral("onposting"),
                        {AmfValue::object({{"user", AmfValue::string(QStringLiteral("路人%1").arg(n % 1000))},
                                           {"text", AmfValue::string(QStringLiteral("上车 %1").arg(n))},
                                           {"type", AmfValue::integer(1)}})});
@@ -108,7 +88,7 @@ HostileInputs::Call longPostings(qsizetype bytes)
 {
     const AmfValue text = AmfValue::string(HostileInputs::text(QStringLiteral("words"), 4000).left(4000));
     return calls(bytes, [&text](int n) {
-        return commandBody(QStringLiteral("onposting"),
+        return HostileInputs::commandBody(QStringLiteral("onposting"),
                            {AmfValue::object({{"user", AmfValue::string(QStringLiteral("路人%1").arg(n))},
                                               {"text", text},
                                               {"type", AmfValue::integer(1)}})});
@@ -128,9 +108,9 @@ HostileInputs::Call fengListLines(qsizetype bytes)
                                             {"ip", AmfValue::string(ip)}}));
         size += 16 + key.size() + ip.size();
     }
-    const QByteArray body = commandBody(QStringLiteral("onFengList"), {AmfValue::array(entries)});
+    const QByteArray body = HostileInputs::commandBody(QStringLiteral("onFengList"), {AmfValue::array(entries)});
     RtmpChunkWriter chunks;
-    return {chunks.write(commandMessage(body)), body.sliced(1)};
+    return {chunks.write(HostileInputs::commandMessage(body)), body.sliced(1)};
 }
 
 HostileInputs::Call invitations(qsizetype bytes)
@@ -138,7 +118,7 @@ HostileInputs::Call invitations(qsizetype bytes)
     const AmfValue room = AmfValue::xml(InvitationRoom::write(
         QJsonObject{{"ID", 77}, {"RoomName", QStringLiteral("假房间")}, {"Password", QString()}}));
     return calls(bytes, [&room](int n) {
-        return commandBody(QStringLiteral("OnYaoQing"), {AmfValue::string(QStringLiteral("玩家%1").arg(n)), room});
+        return HostileInputs::commandBody(QStringLiteral("OnYaoQing"), {AmfValue::string(QStringLiteral("玩家%1").arg(n)), room});
     });
 }
 

@@ -41,19 +41,9 @@ QJsonObject message(const QString& command, const QJsonValue& data)
 
 Call command(const QString& name, const AmfList& arguments)
 {
-    // An AMF3 command: a zero byte, then AMF0 values whose records switch to AMF3.
-    Amf0Writer values(true);
-    values.write(AmfValue::string(name));
-    values.write(AmfValue::number(0));
-    values.write(AmfValue::null());
-    for (const AmfValue& argument : arguments)
-        values.write(argument);
-    RtmpMessage rtmp;
-    rtmp.chunkStreamId = 3;
-    rtmp.typeId = RtmpMessage::CommandAmf3;
-    rtmp.payload = QByteArray(1, '\0') + values.bytes();
+    const QByteArray body = commandBody(name, arguments);
     RtmpChunkWriter chunks;
-    return {chunks.write(rtmp), values.bytes()};
+    return {chunks.write(commandMessage(body)), body.sliced(1)};
 }
 
 } // namespace
@@ -265,6 +255,28 @@ Frames dawnNotes(qsizetype bytes)
     Frames frames;
     addFrame(frames, message("ACTIONEND", QJsonObject{{"Moon", ""}, {"RoomUsers", users}, {"Notes", notes}}));
     return frames;
+}
+
+// An AMF3 command as the loudspeaker service writes it: a zero byte, then AMF0 values whose
+// records switch to AMF3.
+QByteArray commandBody(const QString& name, const AmfList& arguments)
+{
+    Amf0Writer values(true);
+    values.write(AmfValue::string(name));
+    values.write(AmfValue::number(0));
+    values.write(AmfValue::null());
+    for (const AmfValue& argument : arguments)
+        values.write(argument);
+    return QByteArray(1, '\0') + values.bytes();
+}
+
+RtmpMessage commandMessage(const QByteArray& body)
+{
+    RtmpMessage rtmp;
+    rtmp.chunkStreamId = 3;
+    rtmp.typeId = RtmpMessage::CommandAmf3;
+    rtmp.payload = body;
+    return rtmp;
 }
 
 } // namespace HostileInputs

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/AmfValue.h"
+#include "platform/RtmpMessage.h"
+
 // The hostile inputs, each built at about a given size, and what carries them to the client: the
 // room server's frames, the loudspeaker service's RTMP calls, the web service's XML replies.
 namespace HostileInputs {
@@ -66,5 +69,11 @@ Frames arrivalsWithLargeField(qsizetype bytes);
 Frames giftResults(qsizetype bytes);
 // one dawn whose notes are all for everybody.
 Frames dawnNotes(qsizetype bytes);
+
+// An AMF3 command as the loudspeaker service writes it: a zero byte, then AMF0 values whose
+// records switch to AMF3.
+QByteArray commandBody(const QString& name, const AmfList& arguments);
+// That body as one message on the command chunk stream.
+RtmpMessage commandMessage(const QByteArray& body);
 
 } // namespace HostileInputs
