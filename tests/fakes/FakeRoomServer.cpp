@@ -79,12 +79,8 @@ void FakeRoomServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (m_markerPort && socket->peerPort() == m_markerPort) {
-        m_connectionsBeforeMarker = m_connections;
-        socket->abort();
-        socket->deleteLater();
+    if (m_marker.take(socket, m_connections))
         return;
-    }
     ++m_connections;
     m_client = socket;
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
@@ -201,23 +197,5 @@ QStringList FakeRoomServer::commandsBefore(const QString& marker)
 
 int FakeRoomServer::connectionsBeforeMarker()
 {
-    QCoreApplication::processEvents();
-    QTcpSocket marker;
-    // Bound first, so that the server knows the marker by its port when it accepts it.
-    if (!marker.bind(QHostAddress::LocalHost, 0))
-        return -1;
-    m_markerPort = marker.localPort();
-    m_connectionsBeforeMarker = -1;
-    marker.connectToHost(QHostAddress::LocalHost, port());
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_connectionsBeforeMarker >= 0)
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    loop.exec();
-    m_markerPort = 0;
-    return m_connectionsBeforeMarker;
+    return m_marker.connectionsBefore(port());
 }

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include "ConnectionMarker.h"
+
 class QTcpSocket;
 
 // One frame the client sent, as it arrived and as decoded.
@@ -93,6 +95,5 @@ private:
     QStringList m_errors;
     QList<FakeRoomFrame> m_received;
     int m_connections = 0;
-    quint16 m_markerPort = 0;
-    int m_connectionsBeforeMarker = -1;
+    ConnectionMarker m_marker;
 };

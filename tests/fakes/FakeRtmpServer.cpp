@@ -69,12 +69,8 @@ AmfValue FakeRtmpServer::argAt(const AmfList& args, size_t i)
 void FakeRtmpServer::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        if (m_markerPort && socket->peerPort() == m_markerPort) {
-            m_connectionsBeforeMarker = m_clientConnections;
-            socket->abort();
-            socket->deleteLater();
+        if (m_marker.take(socket, m_clientConnections))
             continue;
-        }
         ++m_clientConnections;
         const int id = m_nextId++;
         Session s;
@@ -395,23 +391,5 @@ QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session)
 
 int FakeRtmpServer::connectionsBeforeMarker()
 {
-    QCoreApplication::processEvents();
-    QTcpSocket marker;
-    m_connectionsBeforeMarker = -1;
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (m_connectionsBeforeMarker >= 0)
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-    // Bound first, so that the server knows the marker by its port when it accepts it.
-    if (!marker.bind(QHostAddress::LocalHost, 0))
-        return -1;
-    m_markerPort = marker.localPort();
-    marker.connectToHost(QHostAddress::LocalHost, port());
-    loop.exec();
-    m_markerPort = 0;
-    return m_connectionsBeforeMarker;
+    return m_marker.connectionsBefore(port());
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include "ConnectionMarker.h"
 #include "platform/AmfValue.h"
 
 class QTcpServer;
@@ -134,7 +135,6 @@ private:
     int m_last = 0;
     int m_acceptedCount = 0;
     int m_clientConnections = 0;
-    quint16 m_markerPort = 0;
-    int m_connectionsBeforeMarker = -1;
+    ConnectionMarker m_marker;
     quint32 m_windowAck = 2500000;
 };
