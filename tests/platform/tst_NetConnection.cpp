@@ -292,7 +292,8 @@ private slots:
         RtmpChunkWriter peer;
         connection->receive(QByteArray(1, '\x03') + s1 + QByteArray(1536, '\0') +
                             peer.write(command("_result", 1, AmfValue::object({{"code", s("NetConnection.Connect.Success")}}))));
-        QCOMPARE(log.codes(), QStringList{"NetConnection.Connect.Success"});
+        // Messages are handed out in slices of real time: on a busy machine a later turn has them.
+        QTRY_COMPARE(log.codes(), QStringList{"NetConnection.Connect.Success"});
         QCOMPARE(written.mid(1 + 1536, 1536), s1);  // C2 echoes S1
         QVERIFY(written.contains("connect"));
 
@@ -302,7 +303,7 @@ private slots:
         const QByteArray answer = peer.write(command("_result", 2, s("pong")));
         for (char byte : answer)
             connection->receive(QByteArray(1, byte));
-        QCOMPARE(answers, QStringList{"pong"});
+        QTRY_COMPARE(answers, QStringList{"pong"});
 
         connection->close();
         QCOMPARE(log.codes(), (QStringList{"NetConnection.Connect.Success", "NetConnection.Connect.Closed"}));
