@@ -45,9 +45,10 @@
 #include "hostile/ReplyCase.h"
 #include "hostile/RoomBoxesCase.h"
 #include "hostile/RoomFramesCase.h"
+#include "hostile/TileRowsCase.h"
 #include "HostilePictures.h"
 #include "platform/XmlDocument.h"
-#include "profile/XingXiangRenderer.h"
+#include "profile/XingXiangListModel.h"
 #include "room/RoomMoonCard.h"
 #include "room/RoomRowReader.h"
 #include "seats/RoomUser_ShuPing.h"
@@ -78,6 +79,7 @@ std::vector<Family> families()
     all.push_back(family<LobbyCase>("lobby.many-rows", ReplyCase::Build(lobbyPastTheCap)));
     all.push_back(family<FriendListCase>("web.friend-rows"));
     all.push_back(family<HelpPageCase>("web.help-page"));
+    all.push_back(family<TileRowsCase>("web.tile-rows"));
     const ReplyCase::Build columns = rowOfDescendingColumns;
     const Read roomRow = [](const QString& r) { RoomRowReader::firstRow(r); };
     const Read invitationRow = [](const QString& r) { RoomColumns::firstRow(r); };
@@ -105,7 +107,7 @@ std::vector<Family> families()
                                   QSize(114, 100), Qt::KeepAspectRatioByExpanding, 18};
     const PictureCase::Path card{{RoomMoonCard::MaxPictureBytes, RoomMoonCard::MaxPictureSide}, QSize(250, 353),
                                  Qt::IgnoreAspectRatio, 1};
-    const PictureCase::Path tiles{{XingXiangRenderer::MaxPictureBytes, XingXiangRenderer::MaxPictureSide},
+    const PictureCase::Path tiles{{XingXiangListModel::MaxPictureBytes, XingXiangListModel::MaxPictureSide},
                                   QSize(114, 264), Qt::IgnoreAspectRatio, 20};
     const auto manyScans = [](int side) {
         return Picture([side](qsizetype n) {

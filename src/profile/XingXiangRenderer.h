@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
-struct AlertEvent;
 class ImageView;
 class MyLabel;
-class PictureDecoder;
 class SmallButton;
-class UrlLoader;
 
-// One tile of the avatar shop: the look's picture from the web host, its price and "购买",
-// which asks before it buys. A tile always works on the item it holds at the moment of use.
+// The look of one tile of the avatar shop: the look's picture, its price and "购买". The shop's
+// delegate keeps one, never shown, and draws it for each tile in sight with that tile's item and
+// picture; a tap on the drawn "购买" is the shop's to handle.
 class XingXiangRenderer : public QWidget {
     Q_OBJECT
 public:
@@ -20,15 +17,8 @@ public:
 
     QVariantMap data() const { return m_data; }
     void setData(const QVariantMap& item);
-
-    void DoBuy();
-    void BuyBack(const QString& data);
-
-    // The picture's address: the look's path below "/game/", each segment percent-encoded, so a
-    // path from a reply can name nothing but a file below that folder's address.
-    static QString pictureUrl(const QString& suoLue);
-    static constexpr qint64 MaxPictureBytes = 1024 * 1024;
-    static constexpr int MaxPictureSide = 2048;
+    // A null picture leaves the tile's picture empty.
+    void setPicture(const QPixmap& picture);
 
     ImageView* picture() const { return m_picture; }
     MyLabel* price() const { return m_price; }
@@ -36,15 +26,10 @@ public:
 
 private:
     void showPrice(const QString& text);
-    void loadPicture();
-    void showPicture(const QByteArray& bytes);
-    void onAnswer(const AlertEvent& event);
 
     QVariantMap m_data;
     ImageView* m_picture;
     MyLabel* m_price;
     SmallButton* m_buy;
     int m_priceFontSize;
-    QPointer<UrlLoader> m_loader;
-    PictureDecoder* m_decoder;
 };

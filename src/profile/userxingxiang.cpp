@@ -3,18 +3,23 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
+#include "app/Alert.h"
 #include "app/Global.h"
 #include "app/GlobalObject.h"
+#include "app/PropertyChangeDispatcher.h"
 #include "app/Size.h"
 #include "app/User.h"
 #include "platform/Loose.h"
-#include "profile/XingXiangRenderer.h"
+#include "profile/XingXiangListModel.h"
+#include "profile/XingXiangTileDelegate.h"
+#include "profile/XingXiangTileView.h"
 #include "profile/XmlRows.h"
-#include "skins/SkinList.h"
 
 userxingxiang::userxingxiang(QWidget* parent)
     : QWidget(parent)
-    , m_xingxianglist(new SkinList(QStringLiteral("xingxiangliebiao"), this))
+    , m_looks(new XingXiangListModel(this))
+    , m_tiles(new XingXiangTileDelegate(m_looks, this))
+    , m_xingxianglist(new XingXiangTileView(m_tiles, this))
 {
     setObjectName(QStringLiteral("comxingxiang"));
     auto* row = new QHBoxLayout(this);
@@ -22,14 +27,15 @@ userxingxiang::userxingxiang(QWidget* parent)
     row->setAlignment(Qt::AlignHCenter);
     m_xingxianglist->setObjectName(QStringLiteral("xingxianglist"));
     m_xingxianglist->setFixedWidth(Size::GetHeight(450));
-    // The scroll area fills the group it scrolls; the tiles stand on the panel itself.
-    m_xingxianglist->widget()->setAutoFillBackground(false);
-    m_xingxianglist->setItemRenderer([](const QVariant& item, QWidget* parent) -> QWidget* {
-        auto* tile = new XingXiangRenderer(parent);
-        tile->setData(item.toMap());
-        return tile;
-    });
+    m_xingxianglist->setModel(m_looks);
+    connect(m_xingxianglist, &XingXiangTileView::buyClick, this, &userxingxiang::DoBuy);
     row->addWidget(m_xingxianglist);
+    // The pictures follow a change of the web host.
+    connect(GlobalObject::staticEventDispatcher(), &PropertyChangeDispatcher::propertyChange, this,
+            [this](const QString& name) {
+                if (name == QLatin1String("WebHost"))
+                    m_looks->reloadPictures();
+            });
 }
 
 void userxingxiang::Show()
@@ -73,5 +79,44 @@ void userxingxiang::OnGetBack(const QString& data)
                                {QStringLiteral("SuoLue"), XmlRows::cell(row, QStringLiteral("suolue"))},
                                {QStringLiteral("Gold"), Loose::asInt(XmlRows::cell(row, QStringLiteral("gold")))}};
     }
-    m_xingxianglist->setDataProvider(m_xxarr);
+    m_looks->setItems(m_xxarr);
+}
+
+void userxingxiang::DoBuy(int index)
+{
+    // The answer buys the look asked about, whatever list has come since.
+    const QVariantMap item = m_looks->item(index);
+    const QString question = QStringLiteral("购买选定的形象需要消耗[")
+                             + QString::number(item.value(QStringLiteral("Gold")).toInt())
+                             + QStringLiteral("]点金币，VIP半价，钻石会员免费，确认购买吗？");
+    QPointer<userxingxiang> self(this);
+    Alert::show(question, QStringLiteral("系统提示"), Alert::alertYesOrNo, window(),
+                [self, item](const AlertEvent& event) {
+                    if (self)
+                        self->onAnswer(event, item);
+                },
+                true);
+}
+
+void userxingxiang::onAnswer(const AlertEvent& event, const QVariantMap& item)
+{
+    if (event.type != Alert::YES)
+        return;
+    QPointer<userxingxiang> self(this);
+    Global::GetService(QStringLiteral("ClientUserXingXiang.Buy"),
+                       [self](const QString& reply) { if (self) self->BuyBack(reply); },
+                       {QStringLiteral("uk=") + GlobalObject::UserKey(),
+                        QStringLiteral("id=") + QString::number(item.value(QStringLiteral("ID")).toInt())});
+}
+
+void userxingxiang::BuyBack(const QString& data)
+{
+    if (data == QLatin1String("ok")) {
+        Global::alert(QStringLiteral("购买成功！"));
+    } else if (data == QLatin1String("nogold")) {
+        Global::alert(QStringLiteral("金币不足无法，无法购买形象！"));
+    } else {
+        Global::alert(data);
+        Global::alert(QStringLiteral("购买失败，形象可能不存在！"));
+    }
 }

@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -14,12 +15,25 @@
 #include "platform/ImageView.h"
 #include "platform/ManualClock.h"
 #include "platform/PictureDecoder.h"
+#include "platform/UrlLoader.h"
+#include "profile/XingXiangListModel.h"
 #include "profile/XingXiangRenderer.h"
+#include "profile/XingXiangTileDelegate.h"
+#include "profile/XingXiangTileView.h"
 #include "profile/userxingxiang.h"
 #include "skins/SkinButton.h"
-#include "skins/SkinList.h"
 
 namespace {
+
+// `count` looks, each with a picture of its own.
+QByteArray looks(int count)
+{
+    QByteArray rows;
+    for (int i = 0; i < count; ++i)
+        rows += "<ds><id>" + QByteArray::number(i) + "</id><suolue>xingxiang/look" + QByteArray::number(i)
+                + ".png</suolue><gold>1</gold></ds>";
+    return "<NewDataSet>" + rows + "</NewDataSet>";
+}
 
 const QByteArray ThreeLooks = "<NewDataSet>"
                               "<ds><id>4</id><suolue>xingxiang/nv1.png</suolue><gold>100</gold></ds>"
@@ -39,16 +53,56 @@ private:
 
     QList<QByteArray> lists() const { return m_env->requests("ClientUserXingXiang.Get"); }
     QList<QByteArray> buys() const { return m_env->requests("ClientUserXingXiang.Buy"); }
-    XingXiangRenderer* tile(int index) const
-    {
-        return qobject_cast<XingXiangRenderer*>(m_shop->xingxianglist()->itemWidget(index));
-    }
+    XingXiangTileView* list() const { return m_shop->xingxianglist(); }
+    QModelIndex at(int row) const { return m_shop->looks()->index(row); }
+    // The tile as the list paints it at `row`.
+    XingXiangRenderer* tile(int row) const { return m_shop->tiles()->tile(at(row)); }
     QStringList prices() const
     {
         QStringList texts;
-        for (int i = 0; i < m_shop->xingxianglist()->count(); ++i)
+        for (int i = 0; i < list()->count(); ++i)
             texts << tile(i)->price()->text();
         return texts;
+    }
+    // A part of the tile at `row`, where the window shows it.
+    QRect shownAt(int row, QWidget* part) const
+    {
+        return part->geometry().translated(list()->viewport()->mapTo(&m_env->window, list()->visualRect(at(row)).topLeft()));
+    }
+    QImage shown() const { return m_env->window.grab().toImage(); }
+    QPixmap picture(int row) const { return at(row).data(Qt::DecorationRole).value<QPixmap>(); }
+    // Pictures asked for so far, once a picture asked for after them has arrived.
+    QSet<QByteArray> picturesBeforeMarker()
+    {
+        UrlLoader marker(nullptr, UrlLoader::Lane::Picture);
+        marker.load(XingXiangListModel::pictureUrl("marker.png"));
+        if (!QTest::qWaitFor([this] { return m_pictures.contains("/game/marker.png"); }))
+            return {};
+        QSet<QByteArray> asked(m_pictures.begin(), m_pictures.end());
+        asked.remove("/game/marker.png");
+        return asked;
+    }
+    QSet<QByteArray> asked() const
+    {
+        QSet<QByteArray> paths(m_pictures.begin(), m_pictures.end());
+        paths.remove("/game/marker.png");
+        return paths;
+    }
+    // The pictures of the tiles that the list's viewport shows now.
+    QSet<QByteArray> picturesInSight() const
+    {
+        QSet<QByteArray> shown;
+        for (int i = 0; i < list()->count(); ++i)
+            if (list()->visualRect(at(i)).intersects(list()->viewport()->rect()))
+                shown << "/game/" + m_shop->looks()->item(i).value("SuoLue").toString().toUtf8();
+        return shown;
+    }
+    // A tap on "购买" where the list paints it for the tile at `row`.
+    void tapBuy(int row)
+    {
+        const QPoint middle = list()->buyRect(row).center();
+        QCOMPARE(m_env->window.childAt(list()->viewport()->mapTo(&m_env->window, middle)), list()->viewport());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, middle);
     }
     // Web-service requests go out again through a fresh client, at the given host.
     void useWebHost(const QString& host)
@@ -87,10 +141,9 @@ private slots:
         QTRY_COMPARE(m_pictures.size(), 3);
         QVERIFY(m_env->web.requestLines().contains("GET /game/xingxiang/nv1.png HTTP/1.1"));
         for (int i = 0; i < 3; ++i)
-            QTRY_VERIFY(!tile(i)->picture()->pixmap().isNull());
-        const QImage shown = m_env->window.grab().toImage();
-        const QPoint middle = tile(0)->picture()->mapTo(&m_env->window, tile(0)->picture()->rect().center());
-        QVERIFY(shown.pixelColor(middle) != m_env->window.palette().color(QPalette::Window));
+            QTRY_VERIFY(!picture(i).isNull());
+        const QColor background = m_env->window.palette().color(QPalette::Window);
+        QVERIFY(shown().pixelColor(shownAt(0, tile(0)->picture()).center()) != background);
         m_env->window.grab().save(QDir::temp().filePath("profile-avatar-shop.png"));
 
         m_shop->Show();
@@ -108,7 +161,7 @@ private slots:
     // whose container holds a larger picture than it claims is left out.
     void tilesKeepPicturesAtTheirSize()
     {
-        const QByteArray large = HostilePictures::png(QSize(XingXiangRenderer::MaxPictureSide, XingXiangRenderer::MaxPictureSide));
+        const QByteArray large = HostilePictures::png(QSize(XingXiangListModel::MaxPictureSide, XingXiangListModel::MaxPictureSide));
         const QByteArray hiding = HostilePictures::icoHolding(HostilePictures::png(QSize(2100, 2100)), 256);
         m_env->web.setPictures([this, large, hiding](const FakeRequest& request) {
             m_pictures << request.path;
@@ -117,15 +170,19 @@ private slots:
         PicturePoolHold hold;
         m_shop->Show();
         QTRY_COMPARE(prices().size(), 3);
-        auto* decoder = tile(1)->findChild<PictureDecoder*>();
-        QTRY_VERIFY(decoder->busy());
+        QTRY_COMPARE(m_shop->looks()->findChildren<PictureDecoder*>().size(), 3);
         hold.release();
-        QTRY_VERIFY(!decoder->busy());
-        QVERIFY(tile(1)->picture()->pixmap().isNull());
+        // A fetch and its decoder go once the picture is handed back.
+        QTRY_VERIFY(m_shop->looks()->findChildren<PictureDecoder*>().isEmpty());
+        QVERIFY(picture(1).isNull());
+        const QImage window = shown();
+        const QColor background = m_env->window.palette().color(QPalette::Window);
         for (int i : {0, 2}) {
-            QTRY_VERIFY(!tile(i)->picture()->pixmap().isNull());
-            QCOMPARE(tile(i)->picture()->pixmap().size(), tile(i)->picture()->size());
+            QCOMPARE(picture(i).size(), QSize(114, 264));
+            QCOMPARE(picture(i).size(), tile(i)->picture()->size());
+            QVERIFY(window.pixelColor(shownAt(i, tile(i)->picture()).center()) != background);
         }
+        QCOMPARE(window.pixelColor(shownAt(1, tile(1)->picture()).center()), background);
     }
 
     // A price shows whole and centred in its label: in the label's own size while it fits, else
@@ -148,14 +205,14 @@ private slots:
         m_shop->Show();
         QTRY_COMPARE(prices(), QStringList{"金币：" + gold});
         MyLabel* price = tile(0)->price();
-        const QImage shown = tile(0)->grab().toImage();
-        const QRect label(price->mapTo(tile(0), QPoint(0, 0)), price->size());
+        const QImage window = shown();
+        const QRect label = shownAt(0, price);
         // The first and last columns of the label that hold some of its white text.
         int first = -1;
         int last = -1;
         for (int x = label.left(); x <= label.right(); ++x) {
             for (int y = label.top(); y <= label.bottom(); ++y) {
-                if (qGray(shown.pixel(x, y)) > 128) {
+                if (qGray(window.pixel(x, y)) > 128) {
                     first = first < 0 ? x : first;
                     last = x;
                     break;
@@ -189,9 +246,53 @@ private slots:
     {
         QFETCH(QByteArray, reply);
         m_shop->Show();
-        QTRY_COMPARE(m_shop->xingxianglist()->count(), 3);
+        QTRY_COMPARE(list()->count(), 3);
         m_shop->OnGetBack(QString::fromUtf8(reply));
-        QTEST(m_shop->xingxianglist()->count(), "tiles");
+        QTEST(list()->count(), "tiles");
+    }
+
+    // Of a full list, only the tiles in sight ask for their pictures; the others do once
+    // scrolled into sight.
+    void onlyTilesInSightAskForPictures()
+    {
+        m_env->web.setReply("ClientUserXingXiang.Get", looks(userxingxiang::MaxTiles));
+        m_shop->Show();
+        QTRY_COMPARE(list()->count(), userxingxiang::MaxTiles);
+        const QSet<QByteArray> top = picturesInSight();
+        QVERIFY(top.size() > 0 && top.size() < 20);
+        QTRY_COMPARE(asked(), top);
+        QCOMPARE(picturesBeforeMarker(), top);
+        // Each asked for once, and the marker.
+        QCOMPARE(m_pictures.size(), top.size() + 1);
+
+        list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->maximum());
+        const QSet<QByteArray> bottom = picturesInSight();
+        QVERIFY(bottom.contains("/game/xingxiang/look199.png"));
+        QVERIFY(!bottom.intersects(top));
+        QTRY_COMPARE(asked(), top + bottom);
+        QCOMPARE(picturesBeforeMarker(), top + bottom);
+        QTRY_VERIFY(!picture(199).isNull());
+        const QColor background = m_env->window.palette().color(QPalette::Window);
+        QVERIFY(shown().pixelColor(shownAt(199, tile(199)->picture()).center()) != background);
+    }
+
+    // A new list cancels the pictures of the old one still on their way.
+    void aNewListDropsTheOldPictures()
+    {
+        PicturePoolHold hold;
+        m_shop->Show();
+        QTRY_COMPARE(m_shop->looks()->findChildren<PictureDecoder*>().size(), 3);
+        m_shop->OnGetBack(QString::fromUtf8(looks(3)));
+        QVERIFY(m_shop->looks()->findChildren<PictureDecoder*>().isEmpty());
+        hold.release();
+        QTRY_VERIFY(m_pictures.contains("/game/xingxiang/look2.png"));
+        QTRY_VERIFY(m_shop->looks()->findChildren<PictureDecoder*>().isEmpty());
+        // Each look's coat has a colour of its own.
+        const QPoint coat(57, 125);
+        for (int i = 0; i < 3; ++i) {
+            const QImage expected = QImage::fromData(DemoProfile::lookPicture("/game/xingxiang/look" + QByteArray::number(i) + ".png"));
+            QTRY_COMPARE(picture(i).toImage().pixelColor(coat), expected.pixelColor(coat));
+        }
     }
 
     void aFailedRequestIsAskedAgain()
@@ -206,7 +307,7 @@ private slots:
         QTRY_VERIFY(!m_shop->hadload());
         useWebHost(live);
         m_shop->Show();
-        QTRY_COMPARE(m_shop->xingxianglist()->count(), 3);
+        QTRY_COMPARE(list()->count(), 3);
         QCOMPARE(lists().size(), 1);
     }
 
@@ -235,8 +336,12 @@ private slots:
         QFETCH(QByteArray, reply);
         m_env->web.setReply("ClientUserXingXiang.Buy", reply);
         m_shop->Show();
-        QTRY_COMPARE(m_shop->xingxianglist()->count(), 3);
-        LobbyBackends::tap(tile(1)->buyButton());
+        QTRY_COMPARE(list()->count(), 3);
+        // The rest of the tile buys nothing.
+        const QPoint onPicture = list()->viewport()->mapFrom(&m_env->window, shownAt(1, tile(1)->picture()).center());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, onPicture);
+        QVERIFY(m_env->openAlerts().isEmpty());
+        tapBuy(1);
         AlertShow* box = m_env->lastAlert();
         QVERIFY(box);
         QCOMPARE(box->message(), QString("购买选定的形象需要消耗[300]点金币，VIP半价，钻石会员免费，确认购买吗？"));
@@ -251,12 +356,12 @@ private slots:
     {
         ManualClock clock;
         m_shop->Show();
-        QTRY_COMPARE(m_shop->xingxianglist()->count(), 3);
-        LobbyBackends::tap(tile(2)->buyButton());
+        QTRY_COMPARE(list()->count(), 3);
+        tapBuy(2);
         QCOMPARE(m_env->lastAlert()->message(), QString("购买选定的形象需要消耗[0]点金币，VIP半价，钻石会员免费，确认购买吗？"));
         clock.advance(6000);
         QVERIFY(m_env->openAlerts().isEmpty());
-        LobbyBackends::tap(tile(0)->buyButton());
+        tapBuy(0);
         LobbyBackends::tap(m_env->lastAlert()->buttons().at(1));
         QVERIFY(m_env->requestsBeforeMarker("ClientUserXingXiang.Buy").isEmpty());
     }
