@@ -70,6 +70,19 @@ void XingXiangListModel::showPicture(int row, const QImage& picture)
     emit dataChanged(changed, changed, {Qt::DecorationRole});
 }
 
+void XingXiangListModel::keepFetching(int first, int last)
+{
+    for (auto fetch = m_fetches.begin(); fetch != m_fetches.end();) {
+        if (fetch.key() >= first && fetch.key() <= last) {
+            ++fetch;
+            continue;
+        }
+        m_asked.remove(fetch.key());
+        delete fetch.value();
+        fetch = m_fetches.erase(fetch);
+    }
+}
+
 void XingXiangListModel::reloadPictures()
 {
     dropPictures();

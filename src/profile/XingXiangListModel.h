@@ -8,8 +8,9 @@
 
 // The looks of the avatar shop, one row each in reply order: the item (a map {ID, SuoLue, Gold})
 // and, once it came, its picture from the web host at the tile's size. A picture is fetched only
-// for a row that asks for it (a tile in sight), once; a new list or a reload drops every picture
-// and cancels every fetch still running, so nothing of the old list arrives afterwards.
+// for a row that asks for it (a tile in sight), once; its fetch is cancelled when the row leaves
+// sight before the picture came. A new list or a reload drops every picture and cancels every
+// fetch still running, so nothing of the old list arrives afterwards.
 class XingXiangListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     QVariantMap item(int row) const;
     // Fetches the row's picture unless it was asked for already.
     void wantPicture(int row);
+    // Cancels the fetches of the rows outside `first`..`last` (out of sight); such a row is
+    // fetched again when next wanted.
+    void keepFetching(int first, int last);
     // Drops every picture (the web host changed): each is fetched again when next wanted.
     void reloadPictures();
 

@@ -36,6 +36,15 @@ int XingXiangTileView::columnCount() const
     return std::max(1, (width + m_hGap) / (tileSize().width() + m_hGap));
 }
 
+std::pair<int, int> XingXiangTileView::tilesInSight() const
+{
+    const int pitch = tileSize().height() + verticalGap();
+    const int columns = columnCount();
+    const int firstRow = std::max(0, verticalOffset() - Edge) / pitch;
+    const int lastRow = std::max(0, verticalOffset() + viewport()->height() - 1 - Edge) / pitch;
+    return {firstRow * columns, std::min(count(), (lastRow + 1) * columns) - 1};
+}
+
 QRect XingXiangTileView::tileBox(int row) const
 {
     const QSize tile = tileSize();
@@ -105,18 +114,14 @@ void XingXiangTileView::updateGeometries()
 
 void XingXiangTileView::paintEvent(QPaintEvent* event)
 {
-    const int tiles = count();
-    if (tiles == 0)
+    if (count() == 0)
         return;
     QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const int pitch = tileSize().height() + verticalGap();
-    const int columns = columnCount();
-    const int firstRow = std::max(0, dirty.top() + verticalOffset() - Edge) / pitch;
-    const int lastRow = std::max(0, dirty.bottom() + verticalOffset() - Edge) / pitch;
+    const auto [first, last] = tilesInSight();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    for (int row = firstRow * columns; row < std::min(tiles, (lastRow + 1) * columns); ++row) {
+    for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
         option.rect = visualRect(index);
         if (!option.rect.intersects(dirty))

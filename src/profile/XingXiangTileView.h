@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "skins/SkinListView.h"
 
 class XingXiangTileDelegate;
@@ -16,6 +18,8 @@ public:
     XingXiangTileView(XingXiangTileDelegate* tiles, QWidget* parent = nullptr);
 
     int columnCount() const;
+    // The first and last tiles that the viewport shows (some of), or an empty range.
+    std::pair<int, int> tilesInSight() const;
     // Where "购买" of the tile at `row` is drawn, in the viewport's coordinates.
     QRect buyRect(int row) const;
 

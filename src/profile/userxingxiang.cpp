@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 
 #include "app/Alert.h"
 #include "app/Global.h"
@@ -30,6 +31,12 @@ userxingxiang::userxingxiang(QWidget* parent)
     m_xingxianglist->setModel(m_looks);
     connect(m_xingxianglist, &XingXiangTileView::buyClick, this, &userxingxiang::DoBuy);
     row->addWidget(m_xingxianglist);
+    // A picture still on its way for a tile scrolled out of sight is no longer wanted: a fling
+    // through the list must not queue the pictures of every tile it passed.
+    connect(m_xingxianglist->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const auto [first, last] = m_xingxianglist->tilesInSight();
+        m_looks->keepFetching(first, last);
+    });
     // The pictures follow a change of the web host.
     connect(GlobalObject::staticEventDispatcher(), &PropertyChangeDispatcher::propertyChange, this,
             [this](const QString& name) {

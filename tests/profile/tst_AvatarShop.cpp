@@ -276,6 +276,29 @@ private slots:
         QVERIFY(shown().pixelColor(shownAt(199, tile(199)->picture()).center()) != background);
     }
 
+    // A picture still on its way when its tile leaves sight is cancelled, and asked for again
+    // when the tile comes back.
+    void picturesOutOfSightAreCancelled()
+    {
+        m_env->web.setReply("ClientUserXingXiang.Get", looks(userxingxiang::MaxTiles));
+        PicturePoolHold hold;
+        m_shop->Show();
+        QTRY_COMPARE(list()->count(), userxingxiang::MaxTiles);
+        const QSet<QByteArray> top = picturesInSight();
+        QTRY_COMPARE(m_shop->looks()->findChildren<PictureDecoder*>().size(), top.size());
+        QScrollBar* bar = list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const QSet<QByteArray> bottom = picturesInSight();
+        QTRY_COMPARE(asked(), top + bottom);
+        QTRY_COMPARE(m_shop->looks()->findChildren<PictureDecoder*>().size(), bottom.size());
+        bar->setValue(0);
+        QTRY_COMPARE(m_pictures.size(), 2 * top.size() + bottom.size());
+        hold.release();
+        QTRY_VERIFY(m_shop->looks()->findChildren<PictureDecoder*>().isEmpty());
+        for (int i = 0; i < top.size(); ++i)
+            QVERIFY(!picture(i).isNull());
+    }
+
     // A new list cancels the pictures of the old one still on their way.
     void aNewListDropsTheOldPictures()
     {
