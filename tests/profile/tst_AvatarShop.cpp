@@ -285,7 +285,9 @@ private slots:
         m_shop->Show();
         QTRY_COMPARE(list()->count(), userxingxiang::MaxTiles);
         const QSet<QByteArray> top = picturesInSight();
-        QTRY_COMPARE(m_shop->looks()->findChildren<PictureDecoder*>().size(), top.size());
+        // Sent, and held in their decoders.
+        QTRY_COMPARE(asked(), top);
+        QCOMPARE(m_shop->looks()->findChildren<PictureDecoder*>().size(), top.size());
         QScrollBar* bar = list()->verticalScrollBar();
         bar->setValue(bar->maximum());
         const QSet<QByteArray> bottom = picturesInSight();
