@@ -4,6 +4,7 @@
 
 #include "ChannelFloodRoute.h"
 #include "DemoRoom.h"
+#include "FloodCue.h"
 #include "LocalBackend.h"
 #include "RoomFloodRoute.h"
 #include "WebFloodRoute.h"
@@ -15,9 +16,10 @@ QString kinds()
     return QStringLiteral("room, loudspeaker, invitations, friend-list, lobby, avatar, moon-card, shop-tile, help-page");
 }
 
-QStringList install(LocalBackend& backend, const QStringList& floods)
+QStringList install(LocalBackend& backend, const QStringList& floods, bool cued)
 {
     QStringList problems;
+    FloodCue* cue = cued ? new FloodCue(&backend) : nullptr;
     for (const QString& flood : floods) {
         const qsizetype equals = flood.indexOf(QLatin1Char('='));
         const QString kind = flood.left(equals);
@@ -30,7 +32,7 @@ QStringList install(LocalBackend& backend, const QStringList& floods)
         if (kind == QLatin1String("room") && backend.room(1))
             RoomFloodRoute::install(*backend.room(1)->server(), bytes);
         else if (kind == QLatin1String("loudspeaker") || kind == QLatin1String("invitations"))
-            ChannelFloodRoute::install(backend.rtmp(), bytes);
+            ChannelFloodRoute::install(backend.rtmp(), bytes, cue);
         else if (WebFloodRoute::knows(kind))
             WebFloodRoute::install(backend.web(), kind, bytes);
         else

@@ -13,7 +13,8 @@ namespace HostileFloods {
 // The kinds, for the option's help: "room", "loudspeaker" (also "invitations", which travel
 // the same channel) and the kinds of WebFloodRoute.
 QString kinds();
-// Installs every flood on its route; what could not be installed, one sentence each.
-QStringList install(LocalBackend& backend, const QStringList& floods);
+// Installs every flood on its route; what could not be installed, one sentence each. With
+// `cued`, the channel's flood waits for a line on standard input as well (FloodCue).
+QStringList install(LocalBackend& backend, const QStringList& floods, bool cued);
 
 } // namespace HostileFloods

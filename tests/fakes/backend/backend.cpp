@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     options.addOption({"flood", "Serve the hostile input in FILE on the route KIND (repeatable; kinds: " + HostileFloods::kinds()
                                     + ").",
                        "KIND=FILE"});
+    options.addOption({"cue", "Hold the channel's flood until a line arrives on standard input."});
     options.process(app);
 
     LocalBackend backend(options.value("data-dir"));
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
     const bool serving = backend.start(ports);
     QStringList problems = backend.problems();
     if (serving)
-        problems << HostileFloods::install(backend, options.values("flood"));
+        problems << HostileFloods::install(backend, options.values("flood"), options.isSet("cue"));
     for (const QString& problem : problems)
         QTextStream(stderr) << problem << "\n";
     if (!serving)
