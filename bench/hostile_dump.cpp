@@ -52,6 +52,7 @@ std::vector<Dump> dumps()
         {"picture.progressive-2048", "moon-card", [](qsizetype n) { return PictureInputs::manyScans(2048, n); }},
         {"picture.ico-large-png", "avatar, moon-card, shop-tile", PictureInputs::icoOfLargePng},
         {"picture.tile-png", "shop-tile", PictureInputs::tilePng},
+        {"picture.legal-1024", "avatar, moon-card, shop-tile", PictureInputs::legalPng},
     };
 }
 

@@ -31,4 +31,9 @@ QByteArray tilePng(qsizetype bytes)
     return HostilePictures::png(QSize(2048, 2048), int((bytes - 32 * 1024) / (2048 * 4)));
 }
 
+QByteArray legalPng(qsizetype bytes)
+{
+    return HostilePictures::png(QSize(1024, 1024), int(std::max<qsizetype>(0, bytes - 4 * 1024) / (1024 * 4)));
+}
+
 } // namespace PictureInputs

@@ -14,5 +14,7 @@ QByteArray largePng(qsizetype bytes);
 QByteArray icoOfLargePng(qsizetype bytes);
 // A legal 2048×2048 PNG; random rows make it larger on the wire, up to the tiles' 1 MB.
 QByteArray tilePng(qsizetype bytes);
+// A legal 1024×1024 PNG, to hold the hostile ones against; random rows make it about `bytes`.
+QByteArray legalPng(qsizetype bytes);
 
 } // namespace PictureInputs

@@ -30,7 +30,7 @@ QStringList install(LocalBackend& backend, const QStringList& floods, bool cued)
         }
         const QByteArray bytes = file.readAll();
         if (kind == QLatin1String("room") && backend.room(1))
-            RoomFloodRoute::install(*backend.room(1)->server(), bytes);
+            RoomFloodRoute::install(*backend.room(1)->server(), bytes, cue);
         else if (kind == QLatin1String("loudspeaker") || kind == QLatin1String("invitations"))
             ChannelFloodRoute::install(backend.rtmp(), bytes, cue);
         else if (WebFloodRoute::knows(kind))

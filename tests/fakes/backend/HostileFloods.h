@@ -14,7 +14,8 @@ namespace HostileFloods {
 // the same channel) and the kinds of WebFloodRoute.
 QString kinds();
 // Installs every flood on its route; what could not be installed, one sentence each. With
-// `cued`, the channel's flood waits for a line on standard input as well (FloodCue).
+// `cued`, the room's and the channel's floods wait for a line on standard input as well
+// (FloodCue).
 QStringList install(LocalBackend& backend, const QStringList& floods, bool cued);
 
 } // namespace HostileFloods

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     options.addOption({"flood", "Serve the hostile input in FILE on the route KIND (repeatable; kinds: " + HostileFloods::kinds()
                                     + ").",
                        "KIND=FILE"});
-    options.addOption({"cue", "Hold the channel's flood until a line arrives on standard input."});
+    options.addOption({"cue", "Hold the room's and the channel's floods until a line arrives on standard input."});
     options.process(app);
 
     LocalBackend backend(options.value("data-dir"));
