@@ -26,7 +26,6 @@
 // Arguments pick families by name or by the start of one ("text", "lobby", "xml.attributes");
 // none runs them all. Exits non-zero on any miss.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -42,11 +41,11 @@
 #include "hostile/LobbyCase.h"
 #include "hostile/LoudspeakerCase.h"
 #include "hostile/PictureCase.h"
+#include "hostile/PictureInputs.h"
 #include "hostile/ReplyCase.h"
 #include "hostile/RoomBoxesCase.h"
 #include "hostile/RoomFramesCase.h"
 #include "hostile/TileRowsCase.h"
-#include "HostilePictures.h"
 #include "platform/XmlDocument.h"
 #include "profile/XingXiangListModel.h"
 #include "room/RoomMoonCard.h"
@@ -109,22 +108,9 @@ std::vector<Family> families()
                                  Qt::IgnoreAspectRatio, 1};
     const PictureCase::Path tiles{{XingXiangListModel::MaxPictureBytes, XingXiangListModel::MaxPictureSide},
                                   QSize(114, 264), Qt::IgnoreAspectRatio, 20};
-    const auto manyScans = [](int side) {
-        return Picture([side](qsizetype n) {
-            return HostilePictures::repeatedScans(HostilePictures::progressiveJpeg(QSize(side, side)), n);
-        });
-    };
-    // A PNG of one colour squeezes about 1,000 to 1; up to 5790×5790, then random rows fill it.
-    const auto largePng = [](qsizetype n) {
-        const int side = std::min<int>(5790, int(std::sqrt(double(n) * 1000 / 4)));
-        const qsizetype flat = qsizetype(side) * side * 4 / 1000;
-        return HostilePictures::png(QSize(side, side), int(std::max<qsizetype>(0, n - flat) / (side * 4)));
-    };
-    const Picture icoOfLargePng = [largePng](qsizetype n) { return HostilePictures::icoHolding(largePng(n), 256); };
-    // A legal 2048×2048 picture; random rows make it larger on the wire, up to the tiles' 1 MB.
-    const Picture tilePng = [](qsizetype n) {
-        return HostilePictures::png(QSize(2048, 2048), int((n - 32 * 1024) / (2048 * 4)));
-    };
+    const auto manyScans = [](int side) { return Picture([side](qsizetype n) { return PictureInputs::manyScans(side, n); }); };
+    const Picture icoOfLargePng = PictureInputs::icoOfLargePng;
+    const Picture tilePng = PictureInputs::tilePng;
     all.push_back(family<PictureCase>("pictures.progressive-scans.seats", manyScans(1024), seats));
     all.push_back(family<PictureCase>("pictures.progressive-scans.card", manyScans(2048), card));
     all.push_back(family<PictureCase>("pictures.ico-large-png.seats", icoOfLargePng, seats));

@@ -13,6 +13,8 @@ class xinshouzhinan;
 class HelpPageCase : public HostileCase {
 public:
     HelpPageCase();
+    // A page whose paragraph is one unbroken run of `bytes` letters.
+    static QString page(qsizetype bytes);
 
     qsizetype build(qsizetype bytes) override;
     void feed() override;

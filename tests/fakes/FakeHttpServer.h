@@ -49,6 +49,7 @@ public:
     bool start(const QString& certFile = QString(), const QString& keyFile = QString(), quint16 port = 0);
     QString hostAndPort() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    const Handler& handler() const { return m_handler; }
     const QList<QByteArray>& requestLines() const { return m_lines; }
     // Keeps each connection open for the client's next request, as web hosts do, rather than
     // closing it after one reply.

@@ -19,6 +19,11 @@ LocalBackend::LocalBackend(const QString& dataDir, QObject* parent)
 
 LocalBackend::~LocalBackend() = default;
 
+DemoRoom* LocalBackend::room(int place) const
+{
+    return place >= 1 && place <= int(m_rooms.size()) ? m_rooms[place - 1].get() : nullptr;
+}
+
 bool LocalBackend::start(const Ports& ports)
 {
     m_problems.clear();

@@ -46,6 +46,9 @@ public:
     QString webHost() const { return m_web.host(); }
     QString downloadHost() const { return m_download.hostAndPort(); }
     FakeRtmpServer& rtmp() { return m_rtmp; }
+    FakeWebService& web() { return m_web; }
+    // The demo room at `place` of the lobby (1 to DemoLobby::roomCount) once started, or null.
+    DemoRoom* room(int place) const;
 
 private:
     TestCa m_ca;

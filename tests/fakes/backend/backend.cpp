@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "HostileFloods.h"
 #include "LocalBackend.h"
 
 int main(int argc, char** argv)
@@ -18,6 +19,12 @@ int main(int argc, char** argv)
     options.addOption({"web-port", "Port of the web service (HTTPS).", "port", "47443"});
     options.addOption({"download-port", "Port of the download host (HTTP).", "port", "47080"});
     options.addOption({"rtmp-port", "Port of the loudspeaker, chat and guide services and the voice relay (RTMP).", "port", "1935"});
+    options.addOption({"first-room", "Room number of the lobby's first room; the rooms listen on 19820 + their number.",
+                       "number", "1"});
+    options.addOption({"flood", "Serve the hostile input in FILE on the route KIND (repeatable; kinds: " + HostileFloods::kinds()
+                                    + ").",
+                       "KIND=FILE"});
+    options.addOption({"cue", "Hold the room's and the channel's floods until a line arrives on standard input."});
     options.process(app);
 
     LocalBackend backend(options.value("data-dir"));
@@ -25,8 +32,12 @@ int main(int argc, char** argv)
     ports.web = options.value("web-port").toUShort();
     ports.download = options.value("download-port").toUShort();
     ports.rtmp = options.value("rtmp-port").toUShort();
+    ports.firstRoom = options.value("first-room").toInt();
     const bool serving = backend.start(ports);
-    for (const QString& problem : backend.problems())
+    QStringList problems = backend.problems();
+    if (serving)
+        problems << HostileFloods::install(backend, options.values("flood"), options.isSet("cue"));
+    for (const QString& problem : problems)
         QTextStream(stderr) << problem << "\n";
     if (!serving)
         return 1;
