@@ -12,9 +12,9 @@ class ChatLineDocument;
 // nothing and a view that follows no link. Each line may carry a tag, so lines of one kind can
 // leave the list again (the ban-list lines at a sign-out).
 //
-// Lines come from other players, so each is laid out as ServerMarkup writes it (long runs break,
-// an overlong line is cut), and each is a paragraph of its own that is put on top of the others
-// and never laid out again: a new line costs the same however many the page holds.
+// Lines come from other players, so each is laid out as ServerMarkup writes it (an overlong line
+// is cut), and each is a paragraph of its own that is put on top of the others and never laid out
+// again: a new line costs the same however many the page holds.
 class ChannelLog : public QPlainTextEdit {
     Q_OBJECT
 public:

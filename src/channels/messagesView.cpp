@@ -40,7 +40,7 @@ void messagesView::Show(const QString& title, const QString& text)
     txttile->setText(title);
     // A new text would scroll back to the top; the place the player had reached stays.
     const int scroll = messages->verticalScrollBar()->value();
-    // What players said, line by line as it is laid out: a run without blanks costs its length.
+    // What players said, line by line as it is laid out: each line cut to what a screen shows.
     messages->setPlainText(ShownText::plainLines(text));
     messages->verticalScrollBar()->setValue(scroll);
 }

@@ -31,7 +31,7 @@ QString HelpPage::shown(const QString& html)
 {
     const QStringView page = ShownText::leftWhole(html, MaxChars);
     QString out;
-    out.reserve(page.size() + page.size() / ShownText::MaxRun + 1);
+    out.reserve(page.size() + 1);
     ShownText block;
     // The first '>' at or after the current '<'; found once per stretch, so a run of '<' without
     // one is not searched again and again.

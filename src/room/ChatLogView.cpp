@@ -1,6 +1,7 @@
 #include "room/ChatLogView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 
 #include "platform/ChatLineDocument.h"
 #include "platform/LineWrap.h"
-#include "platform/ShownText.h"
 #include "room/ChatLogPacer.h"
 #include "room/ChatLogScrollBar.h"
 #include "room/RoomLog.h"
@@ -179,11 +179,11 @@ void ChatLogView::prepend(const QString& html)
     Line line;
     line.id = m_nextId++;
     // Filtered and read once, as it arrives: every later layout of the line reads only its text
-    // and spans. Its own layout finds the ends of long runs (LineWrap), so they stay whole and
-    // wrap as any text does; a document does not, and gets them broken.
-    line.rich = ChatLine::read(ServerMarkup::filter(html, ShownText::LongRuns::KeepWhole));
+    // and spans.
+    QString filtered = ServerMarkup::filter(html);
+    line.rich = ChatLine::read(filtered);
     if (!line.rich)
-        line.html = ServerMarkup::filter(html);
+        line.html = std::move(filtered);
     m_lines.push_front(std::move(line));
     Line& added = m_lines.front();
     // In a burst most lines are pushed out of sight before they are ever drawn: those wait, and
@@ -381,7 +381,7 @@ QString ChatLogView::plainText() const
     QStringList texts;
     for (const Line& line : m_lines)
         texts << (line.rich ? line.rich->plainText()
-                            : ShownText::withoutBreaks(parse(line.html)->toPlainText()));
+                            : parse(line.html)->toPlainText());
     return texts.join(QLatin1Char('\n'));
 }
 

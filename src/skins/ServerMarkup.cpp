@@ -67,12 +67,12 @@ QString ServerMarkup::color(const QString& value)
     return QString();
 }
 
-QString ServerMarkup::filter(const QString& html, ShownText::LongRuns longRuns)
+QString ServerMarkup::filter(const QString& html)
 {
     QString out;
     out.reserve(html.size());
     std::vector<QString> open;  // the allowed tags left open, innermost last
-    ShownText shown(longRuns);
+    ShownText shown;
     const qsizetype n = html.size();
     // The first '>' at or after the current '<'; found once per stretch, so a run of '<' without
     // one is not searched again and again.
@@ -111,7 +111,7 @@ QString ServerMarkup::filter(const QString& html, ShownText::LongRuns longRuns)
             shown.appendMarkupText(out, QStringView(html).mid(i, end - i).toString().toHtmlEscaped());
         } else if (name == QLatin1String("br")) {
             if (!closing)
-                shown.appendLineBreak(out, u"<br>");
+                shown.appendTag(out, u"<br>");
         } else if (closing) {
             // Closes the innermost open tag of that name, and whatever was left open inside it.
             for (qsizetype k = qsizetype(open.size()) - 1; k >= 0; --k) {

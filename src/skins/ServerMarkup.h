@@ -10,13 +10,12 @@
 // `p` and `br`; any other tag is shown as the text it is, so a table or a picture costs no
 // layout and loads nothing. The output is well-formed (closers matched, at most MaxDepth levels
 // open) and is produced in one pass, in time and space proportional to the input; it is written
-// as it is laid out (ShownText): long runs without a break opportunity get some (unless the
-// layout that takes the text keeps them whole) and a text past what any line shows is cut with "…".
+// as it is laid out (ShownText): a text past what any line shows is cut with "…".
 class ServerMarkup {
 public:
     static constexpr int MaxDepth = 16;
 
-    static QString filter(const QString& html, ShownText::LongRuns longRuns = ShownText::LongRuns::Break);
+    static QString filter(const QString& html);
 
     // A font colour as Qt reads it: "#RRGGBB" for "#RRGGBB", "RRGGBB" (the way several of the
     // server's lines write it, and browsers accept) and "0xRRGGBB"; "#RGB" and colour names as

@@ -175,7 +175,7 @@ void TextLabel::elideToField()
     const QString shown = QFontMetrics(currentFont())
                               .elidedText(m_plainShown, Qt::ElideRight,
                                           std::max(0, m_fieldSize.width() - 2 * Gutter));
-    m_truncated = ShownText::withoutBreaks(shown) != m_text;
+    m_truncated = shown != m_text;
     if (m_truncated || wasTruncated)
         field()->setPlainText(shown);
 }
@@ -183,7 +183,7 @@ void TextLabel::elideToField()
 QString TextLabel::shownText() const
 {
     settle();
-    return m_field ? ShownText::withoutBreaks(m_field->toPlainText()) : QString();
+    return m_field ? m_field->toPlainText() : QString();
 }
 
 const QTextDocument* TextLabel::shownDocument() const

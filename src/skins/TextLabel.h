@@ -14,7 +14,7 @@ class QTextDocument;
 // HTML is rendered without loading any resource or following any link, and only the tags of
 // the game's own lines pass (ServerMarkup): callers escape text that came from outside. Plain
 // text and HTML are both laid out as ShownText writes them, so even a megabyte from outside costs
-// a layout in proportion to what is shown: long runs may break and an overlong text ends in "…".
+// a layout in proportion to what is shown: an overlong text ends in "…".
 class TextLabel : public QWidget {
     Q_OBJECT
 public:
@@ -45,11 +45,10 @@ public:
     // Whether the text shows shortened.
     bool isTruncated() const;
 
-    // What the label shows, as plain text (the HTML text without its markup when it has one),
-    // without the breaks that long runs got.
+    // What the label shows, as plain text (the HTML text without its markup when it has one).
     QString shownText() const;
     // The document the label lays its text out in, as drawn (none before a first text): what it
-    // shows row by row, breaks and all.
+    // shows row by row.
     const QTextDocument* shownDocument() const;
     // The box the text is laid out in, in the label's coordinates.
     QSize textFieldSize() const;

@@ -223,8 +223,8 @@ private slots:
         AppTestKit::save(*box, QStringLiteral("Alert-long-title"));
     }
 
-    // A message or title from outside (a nickname, a room name) is cut to what a box shows and
-    // reads back without the breaks its long runs got; the box keeps its width.
+    // A message or title from outside (a nickname, a room name) is cut to what a box shows, the
+    // rest as it came; the box keeps its width.
     void overlongTextIsCut_data()
     {
         QTest::addColumn<QString>("text");

@@ -114,7 +114,7 @@ private slots:
         log->addLine(html);
         QCOMPARE(log->lineCount(), 1);
         QVERIFY(log->lines().first().size() < html.size());
-        const QString shown = ShownText::withoutBreaks(log->toPlainText());
+        const QString shown = log->toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("Bob：")));
         QVERIFY(shown.endsWith(ShownText::Ellipsis));
         QVERIFY(shown.size() <= ShownText::MaxUnits + 1);

@@ -134,8 +134,7 @@ private slots:
         QCOMPARE(m_ticker->lines()[0]->color(), 0xFF00FFu);
     }
 
-    // What other players post is laid out cut to what a line shows, and reads back without the
-    // breaks its long runs got.
+    // What other players post is laid out cut to what a line shows.
     void overlongLinesAreCut_data()
     {
         QTest::addColumn<QString>("kind");
@@ -161,8 +160,34 @@ private slots:
         QCOMPARE(m_ticker->lines().size(), 1);
         const QString laid = SkinTestKit::laidText(*m_ticker->lines()[0]);
         QVERIFY(laid.endsWith(ShownText::Ellipsis));
-        QVERIFY(ShownText::withoutBreaks(laid).size() <= ShownText::MaxUnits + 1);
-        QVERIFY(SkinTestKit::breaksOnlyInLongRuns(laid));
+        QVERIFY(laid.size() <= ShownText::MaxUnits + 1);
+    }
+
+    // A line wraps on its label as a plain text layout wraps it: a run without a break
+    // opportunity, however long, breaks only where a row is full.
+    void longRunsBreakWhereTheRowIsFull_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        const QString digits = QStringLiteral("1234567890").repeated(260);
+        const QString chineseAndRun = QStringLiteral("天黑请闭眼狼人请睁眼").repeated(10) + QStringLiteral("abcdefghijklmnopqrstuvwxy").repeated(60);
+        for (const QString kind : {"loudspeaker", "private"}) {
+            QTest::addRow("%s: 2600 digits", qPrintable(kind)) << kind << digits;
+            QTest::addRow("%s: Chinese and a 1500-letter run", qPrintable(kind)) << kind << chineseAndRun;
+        }
+    }
+    void longRunsBreakWhereTheRowIsFull()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        if (kind == QLatin1String("loudspeaker"))
+            channel()->AddMessage("甲", text, 2);
+        else
+            privateMessage(42, "乙", text);
+        QCOMPARE(m_ticker->lines().size(), 1);
+        const auto [shown, plain] = SkinTestKit::shownAndPlainRows(*m_ticker->lines()[0]->shownDocument());
+        QVERIFY(shown.size() > 10);
+        QCOMPARE(shown, plain);
     }
 
     // A flood of lines keeps the newest moving and takes the oldest off the screen, and the

@@ -29,7 +29,7 @@ private slots:
         const QTextDocument* record = view->messages->document();
         QCOMPARE(record->blockCount(), 3);
         QCOMPARE(record->findBlockByNumber(0).text(), QStringLiteral("<b>我是预言家</b>"));
-        QCOMPARE(ShownText::withoutBreaks(record->findBlockByNumber(1).text()),
+        QCOMPARE(record->findBlockByNumber(1).text(),
                  run.left(ShownText::MaxUnits) + ShownText::Ellipsis);
         QCOMPARE(record->findBlockByNumber(2).text(), QStringLiteral("3号是狼"));
     }

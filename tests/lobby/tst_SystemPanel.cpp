@@ -1,9 +1,9 @@
 #include <QCheckBox>
-#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "LobbyFixture.h"
+#include "SkinTestKit.h"
 #include "app/AlertShow.h"
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
@@ -41,6 +41,21 @@ private:
                 keys << p.key;
         return keys;
     }
+    // The guide's page area once it shows the help page behind `button`, served as `page` at
+    // `path`, that holds `shown`.
+    QTextEdit* showHelpPage(const char* button, const char* path, const QByteArray& page, const QString& shown)
+    {
+        m_env->web.setPage(path, [page](const FakeRequest&) { return page; });
+        m_panel->Show("zhinan");
+        xinshouzhinan* guide = m_panel->comxinshou();
+        if (!QTest::qWaitFor([guide] { return guide->txthtml()->toPlainText().contains("本地演示服务器"); }, 20000))
+            return nullptr;
+        LobbyBackends::tap(guide->button(button));
+        if (!QTest::qWaitFor([guide, shown] { return guide->txthtml()->toPlainText().contains(shown); }, 20000))
+            return nullptr;
+        return guide->txthtml();
+    }
+
     QStringList helpRequests() const
     {
         QStringList paths;
@@ -364,18 +379,13 @@ private slots:
                                 + "\"/><a href=\"https://example.invalid/\">链接</a>"
                                   "<link rel=\"stylesheet\" href=\"https://"
                                 + m_env->web.host().toLatin1() + "/game/help/evil.css\"/>";
-        m_env->web.setPage("/game/help/shuju.html", [page](const FakeRequest&) { return page; });
-        m_panel->Show("zhinan");
-        xinshouzhinan* guide = m_panel->comxinshou();
-        QTRY_VERIFY_WITH_TIMEOUT(guide->txthtml()->toPlainText().contains("本地演示服务器"), 20000);
-        LobbyBackends::tap(guide->button("btnshuju"));
-        QTRY_VERIFY_WITH_TIMEOUT(guide->txthtml()->toPlainText().contains("看图"), 20000);
-        guide->txthtml()->grab();
+        QTextEdit* area = showHelpPage("btnshuju", "/game/help/shuju.html", page, "看图");
+        QVERIFY(area);
+        area->grab();
         for (const QByteArray& line : m_env->web.requestsBeforeMarker())
             QVERIFY2(!line.contains("evil"), line.constData());
-        QVERIFY(guide->txthtml()->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isNull());
+        QVERIFY(area->document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isNull());
         // A tap where the link is drawn opens nothing and leaves the page as it is.
-        QTextEdit* area = guide->txthtml();
         QTextCursor onLink = area->document()->find("链接");
         QVERIFY(!onLink.isNull());
         onLink.setPosition(onLink.selectionStart() + 1);
@@ -389,33 +399,29 @@ private slots:
         QCOMPARE(area->toHtml(), before);
     }
 
+    // A help page's runs without a break opportunity wrap where the guide's lines are full, as a
+    // plain text layout wraps them.
+    void aHelpPageWrapsLongRunsWhereTheLineIsFull()
+    {
+        const QByteArray digits = QByteArray("1234567890").repeated(260);
+        const QByteArray chineseAndRun = QStringLiteral("天黑请闭眼狼人请睁眼").repeated(10).toUtf8()
+                                         + QByteArray("abcdefghijklmnopqrstuvwxy").repeated(60);
+        const QByteArray page = "<html><body><p>" + digits + "</p><p>" + chineseAndRun + "</p></body></html>";
+        QTextEdit* area = showHelpPage("btnvip", "/game/help/vip.html", page, "1234567890");
+        QVERIFY(area);
+        const auto [shown, plain] = SkinTestKit::shownAndPlainRows(*area->document());
+        QVERIFY(shown.size() > 10);
+        QCOMPARE(shown, plain);
+    }
+
     // One unbroken run far past what the guide reads (it once froze the window for minutes): the
-    // page is laid out as it is written for a screen, cut short and with a break opportunity
-    // after every run a line may hold.
-    void aHelpPageOfOneRunIsCutAndBroken()
+    // page is laid out as it is written for a screen: cut short, the run kept whole.
+    void aHelpPageOfOneRunIsCut()
     {
         const QByteArray page = "<html><body><p>" + QByteArray(3 * HelpPage::MaxChars, 'a') + "</p></body></html>";
-        m_env->web.setPage("/game/help/vip.html", [page](const FakeRequest&) { return page; });
-        m_panel->Show("zhinan");
-        xinshouzhinan* guide = m_panel->comxinshou();
-        QTRY_VERIFY_WITH_TIMEOUT(guide->txthtml()->toPlainText().contains("本地演示服务器"), 20000);
-        LobbyBackends::tap(guide->button("btnvip"));
-        QTRY_VERIFY_WITH_TIMEOUT(guide->txthtml()->toPlainText().startsWith("aaa"), 20000);
-        qsizetype characters = 0;
-        qsizetype longestRun = 0;
-        for (QTextBlock block = guide->txthtml()->document()->begin(); block.isValid(); block = block.next()) {
-            const QString text = block.text();
-            characters += text.size();
-            qsizetype run = 0;
-            for (const QChar c : text) {
-                run = c == u'a' ? run + 1 : 0;
-                longestRun = std::max(longestRun, run);
-            }
-        }
-        QVERIFY2(characters <= ShownText::MaxUnits + ShownText::MaxUnits / ShownText::MaxRun + 2,
-                 qPrintable(QString::number(characters)));
-        QCOMPARE(longestRun, ShownText::MaxRun);
-        QVERIFY(guide->txthtml()->toPlainText().endsWith(ShownText::Ellipsis));
+        QTextEdit* area = showHelpPage("btnvip", "/game/help/vip.html", page, "aaa");
+        QVERIFY(area);
+        QCOMPARE(area->toPlainText(), QString(ShownText::MaxUnits, u'a') + ShownText::Ellipsis + ShownText::Ellipsis);
     }
 };
 

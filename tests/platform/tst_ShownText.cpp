@@ -4,9 +4,7 @@
 
 namespace {
 
-constexpr qsizetype Run = ShownText::MaxRun;
 constexpr qsizetype Units = ShownText::MaxUnits;
-const QString Break(ShownText::Break);
 const QString Ellipsis(ShownText::Ellipsis);
 
 QString times(const QString& piece, qsizetype count)
@@ -20,9 +18,7 @@ QString throughMarkup(const QStringList& pieces)
     ShownText shown;
     QString out;
     for (const QString& piece : pieces) {
-        const bool kept = piece == QLatin1String("<br>") ? shown.appendLineBreak(out, piece)
-                          : piece.startsWith(u'<')        ? shown.appendTag(out, piece)
-                                                          : shown.appendMarkupText(out, piece);
+        const bool kept = piece.startsWith(u'<') ? shown.appendTag(out, piece) : shown.appendMarkupText(out, piece);
         if (!kept)
             break;
     }
@@ -38,29 +34,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        const QString fullRun = times(QStringLiteral("a"), Run);
+        const QString longRun = times(QStringLiteral("a"), Units - 1);
         QTest::newRow("ordinary words stay as they are") << QStringLiteral("狼人 wins, 3 votes") << QStringLiteral("狼人 wins, 3 votes");
-        QTest::newRow("a run that fits keeps no break") << fullRun << fullRun;
-        QTest::newRow("one character more gets a break") << fullRun + u'b' << fullRun + Break + u'b';
-        QTest::newRow("a blank starts a new run") << fullRun + u' ' + fullRun << fullRun + u' ' + fullRun;
-        QTest::newRow("a fixed space does not")
-            << fullRun.left(Run - 1) + QChar::Nbsp + u'b' << fullRun.left(Run - 1) + QChar::Nbsp + Break + u'b';
+        QTest::newRow("a run without a break opportunity stays whole") << longRun + u'b' << longRun + u'b';
         QTest::newRow("a pair of surrogates is one character")
-            << fullRun.left(Run - 1) + QStringLiteral("𝐀𝐀") << fullRun.left(Run - 1) + QStringLiteral("𝐀") + Break + QStringLiteral("𝐀");
-        const QString chinese = QStringLiteral("天黑请闭眼狼人请睁眼").repeated(Run / 10 + 5);
-        QTest::newRow("Chinese may break anywhere: no break") << chinese << chinese;
-        QTest::newRow("nor a word after Chinese") << chinese + QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdef")
-                                                   << chinese + QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdef");
-        const QString number = QStringLiteral("1234567890").repeated(26);
-        QTest::newRow("a number of a few lines gets none") << number << number;
-        QTest::newRow("a run counts from its own start")
-            << chinese + fullRun + u'b' << chinese + fullRun + Break + u'b';
-        QTest::newRow("punctuation that holds to a run is part of it")
-            << fullRun.left(Run - 1) + QStringLiteral("!!") << fullRun.left(Run - 1) + u'!' + Break + u'!';
+            << longRun + QStringLiteral("𝐀𝐀") << longRun + QStringLiteral("𝐀") + Ellipsis;
+        const QString chinese = QStringLiteral("天黑请闭眼狼人请睁眼").repeated(150);
+        QTest::newRow("Chinese and a word after it stay as they are")
+            << chinese + QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdef") << chinese + QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdef");
         QTest::newRow("exactly the most that shows is not cut") << times(QStringLiteral("ab "), Units / 3) + u'x'
                                                                 << times(QStringLiteral("ab "), Units / 3) + u'x';
         QTest::newRow("one more is cut with an ellipsis")
             << times(QStringLiteral("ab "), Units / 3) + QStringLiteral("xy") << times(QStringLiteral("ab "), Units / 3) + u'x' + Ellipsis;
+        QTest::newRow("a run of megabytes is cut, not broken")
+            << times(QStringLiteral("x"), 300 * Units) << times(QStringLiteral("x"), Units) + Ellipsis;
     }
     void plain()
     {
@@ -91,20 +78,6 @@ private slots:
         QCOMPARE(ShownText::plainLines(text), shown);
     }
 
-    // However long a run without a break opportunity, the laid-out text has a break at least
-    // every MaxRun characters, and reads as the text it came from once the breaks are taken out.
-    void longRunsBreakEverywhereAndReadTheSame()
-    {
-        const QString run = times(QStringLiteral("x"), 3 * Units);
-        const QString shown = ShownText::plain(run);
-        QVERIFY(shown.endsWith(Ellipsis));
-        QCOMPARE(ShownText::withoutBreaks(shown), run.left(Units) + Ellipsis);
-        qsizetype longest = 0;
-        for (const QStringView piece : QStringView(shown).chopped(1).split(ShownText::Break))
-            longest = std::max(longest, piece.size());
-        QCOMPARE(longest, Run);
-    }
-
     // A player's text is cut before it is escaped: what is shown of it is what the whole text
     // would show, "…" included, however the text ends.
     void takenShowsWhatTheWholeTextShows_data()
@@ -132,18 +105,13 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QString lt = QStringLiteral("&lt;");
         QTest::newRow("a reference is one character and never split")
-            << QStringList{times(lt, Run) + QStringLiteral("&#x41;")} << times(lt, Run) + Break + QStringLiteral("&#x41;");
-        QTest::newRow("a break the rules allow between pieces ends a run")
-            << QStringList{times(QStringLiteral("x"), Run), QStringLiteral("<b>"), QStringLiteral("中x")}
-            << times(QStringLiteral("x"), Run) + QStringLiteral("<b>中x");
+            << QStringList{times(lt, Units - 1) + QStringLiteral("&#x41;&amp;")} << times(lt, Units - 1) + QStringLiteral("&#x41;") + Ellipsis;
         QTest::newRow("a lone ampersand is an ordinary character")
             << QStringList{QStringLiteral("AT&T &; &")} << QStringLiteral("AT&T &; &");
-        QTest::newRow("a run goes on through tags")
-            << QStringList{times(QStringLiteral("x"), Run), QStringLiteral("<b>"), QStringLiteral("y"), QStringLiteral("</b>")}
-            << times(QStringLiteral("x"), Run) + QStringLiteral("<b>") + Break + QStringLiteral("y</b>");
-        QTest::newRow("a line break ends a run")
-            << QStringList{times(QStringLiteral("x"), Run), QStringLiteral("<br>"), QStringLiteral("y")}
-            << times(QStringLiteral("x"), Run) + QStringLiteral("<br>y");
+        QTest::newRow("a run goes on whole through tags and line breaks")
+            << QStringList{times(QStringLiteral("x"), 1500), QStringLiteral("<b>"), times(QStringLiteral("y"), 1500),
+                           QStringLiteral("</b>"), QStringLiteral("<br>"), QStringLiteral("z")}
+            << times(QStringLiteral("x"), 1500) + QStringLiteral("<b>") + times(QStringLiteral("y"), 1500) + QStringLiteral("</b><br>z");
         QStringList tags;
         for (qsizetype i = 0; i < Units; ++i)
             tags << QStringLiteral("<b>");

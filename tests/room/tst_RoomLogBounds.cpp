@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 
 #include "RoomScreenFixture.h"
-#include "SkinTestKit.h"
 #include "platform/ShownText.h"
 #include "room/ChatLogView.h"
 
@@ -39,26 +38,23 @@ private slots:
         QTest::addColumn<QJsonValue>("data");
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("start");
-        // Whether the line is laid out as a document, which breaks long runs: its markup needs one
-        // (a paragraph), or the cut leaves half a reference that only a document reads.
-        QTest::addColumn<bool>("document");
         const QString run(20000, 'x');
         const auto vote = [](const QString& html) {
             return QJsonValue(QJsonObject{{"VoteString", QJsonArray{html}}, {"OutUser", QJsonObject{}}});
         };
-        QTest::newRow("public, unbroken run") << "PUBLICMESSAGE" << QJsonValue(message(7, run)) << 0 << "[七号]:xxx" << false;
+        QTest::newRow("public, unbroken run") << "PUBLICMESSAGE" << QJsonValue(message(7, run)) << 0 << "[七号]:xxx";
         QTest::newRow("public, escaped brackets")
-            << "PUBLICMESSAGE" << QJsonValue(message(7, QString(20000, '<'))) << 0 << "[七号]:<<<" << true;
+            << "PUBLICMESSAGE" << QJsonValue(message(7, QString(20000, '<'))) << 0 << "[七号]:<<<";
         QTest::newRow("public, words")
-            << "PUBLICMESSAGE" << QJsonValue(message(7, QString("word ").repeated(4000))) << 0 << "[七号]:word word" << false;
-        QTest::newRow("team") << "TEAMMESSAGE" << QJsonValue(message(7, run)) << 1 << "七号:xxx" << false;
-        QTest::newRow("lovers") << "QINGLVMESSAGE" << QJsonValue(message(7, run)) << 2 << "七号:xxx" << false;
-        QTest::newRow("result, spans") << "VOTEEND" << vote(QString("<b>x</b><i>y</i>").repeated(2000)) << 0 << "xyxy" << false;
+            << "PUBLICMESSAGE" << QJsonValue(message(7, QString("word ").repeated(4000))) << 0 << "[七号]:word word";
+        QTest::newRow("team") << "TEAMMESSAGE" << QJsonValue(message(7, run)) << 1 << "七号:xxx";
+        QTest::newRow("lovers") << "QINGLVMESSAGE" << QJsonValue(message(7, run)) << 2 << "七号:xxx";
+        QTest::newRow("result, spans") << "VOTEEND" << vote(QString("<b>x</b><i>y</i>").repeated(2000)) << 0 << "xyxy";
         const QString colours = "<font color=\"#ff0000\">x</font><font color=\"#00ff00\">y</font>";
-        QTest::newRow("result, colour spans") << "VOTEEND" << vote(colours.repeated(1000)) << 0 << "xyxy" << false;
-        QTest::newRow("result, preformatted") << "VOTEEND" << vote("<pre>" + run) << 0 << "<pre>xxx" << false;
-        QTest::newRow("result, paragraph (a document)") << "VOTEEND" << vote("<p>" + run) << 0 << "xxx" << true;
-        QTest::newRow("game end") << "GAMEEND" << QJsonValue(QJsonObject{{"Messages", QJsonArray{run}}}) << 0 << "xxx" << false;
+        QTest::newRow("result, colour spans") << "VOTEEND" << vote(colours.repeated(1000)) << 0 << "xyxy";
+        QTest::newRow("result, preformatted") << "VOTEEND" << vote("<pre>" + run) << 0 << "<pre>xxx";
+        QTest::newRow("result, paragraph (a document)") << "VOTEEND" << vote("<p>" + run) << 0 << "xxx";
+        QTest::newRow("game end") << "GAMEEND" << QJsonValue(QJsonObject{{"Messages", QJsonArray{run}}}) << 0 << "xxx";
     }
     void overlongLinesAreCutOnEveryWay()
     {
@@ -66,7 +62,6 @@ private slots:
         QFETCH(QJsonValue, data);
         QFETCH(int, tab);
         QFETCH(QString, start);
-        QFETCH(bool, document);
         Table t(false);
         QVERIFY(t.enter(snapshot(chatTable())));
         RoomLog* log = QList<RoomLog*>{t.room->publicLog(), t.room->teamLog(), t.room->loversLog()}.at(tab);
@@ -85,12 +80,7 @@ private slots:
         }
         QVERIFY2(!shown.isEmpty(), qPrintable(view->plainText().left(200)));
         QVERIFY2(shown.endsWith(ShownText::Ellipsis), qPrintable(shown.right(20)));
-        // A line of the log's own layout keeps its runs whole; only a document gets breaks.
-        if (document)
-            QVERIFY(SkinTestKit::breaksOnlyInLongRuns(shown));
-        else
-            QVERIFY(!shown.contains(ShownText::Break));
-        QVERIFY(ShownText::withoutBreaks(shown).size() <= ShownText::MaxUnits + 1);
+        QVERIFY(shown.size() <= ShownText::MaxUnits + 1);
     }
 
     // A line is cut at the cap in whole characters: one of exactly the cap stays whole, one more
@@ -196,7 +186,7 @@ private slots:
         QCOMPARE(record.first()["CurrentFayan"].toInt(), 3);
         const QString cut = record.last()["MSG"].toString();
         QVERIFY(cut.endsWith(ShownText::Ellipsis));
-        QCOMPARE(ShownText::withoutBreaks(cut).size(), ShownText::MaxUnits + 1);
+        QCOMPARE(cut.size(), ShownText::MaxUnits + 1);
     }
 };
 

@@ -1,19 +1,18 @@
 // Text wraps on every screen that shows it as a plain text layout of the same text, font and
 // width wraps it: the room log, the speech record, a channel page and a label. A number of a
 // few lines, words, Chinese (which may break between any two characters) with and without a word
-// after it, and a mix of them get no break of their own; the room log lays out even runs of
-// thousands of characters as a plain layout does.
+// after it, a mix of them, and runs of thousands of characters without a break opportunity,
+// which break only where a line is full.
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "SkinTestKit.h"
 #include "channels/ChannelLog.h"
 #include "channels/messagesView.h"
 #include "platform/ChatLine.h"
 #include "platform/LineWrap.h"
-#include "platform/ShownText.h"
 #include "room/ChatLogView.h"
 #include "room/RoomLog.h"
 #include "skins/TextLabel.h"
@@ -28,7 +27,7 @@ QString chinese(int count)
     return QStringLiteral("天黑请闭眼狼人请睁眼预言家请验人女巫请用药猎人守卫村民警长投票发言").repeated(count / 30 + 1).left(count);
 }
 
-// The rows a plain text layout makes of `text`.
+// The rows a plain text layout makes of `text` (the room log's lines, which are no document).
 QStringList plainRows(const QString& text, const QFont& font, const QList<QTextLayout::FormatRange>& formats,
                       QTextOption::WrapMode wrap, qreal width)
 {
@@ -42,25 +41,6 @@ QStringList plainRows(const QString& text, const QFont& font, const QList<QTextL
         line.setLineWidth(width);
     layout.endLayout();
     return LineWrap::rows(layout);
-}
-
-// The rows of each block of a document that a screen laid out, and those a plain text layout
-// makes of the same block's text, formats, font and width.
-std::pair<QStringList, QStringList> shownAndPlain(const QTextDocument& document)
-{
-    const QStringList shown = LineWrap::rows(document);
-    QStringList plain;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QList<QTextLayout::FormatRange> formats;
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextFragment piece = fragment.fragment();
-            formats.append({piece.position() - block.position(), piece.length(), piece.charFormat()});
-        }
-        const QTextLayout* laid = block.layout();
-        plain << plainRows(block.text(), document.defaultFont(), formats, document.defaultTextOption().wrapMode(),
-                           laid->lineCount() > 0 ? laid->lineAt(0).width() : 0);
-    }
-    return {shown, plain};
 }
 
 // A room log shown with one line of `text`.
@@ -103,6 +83,10 @@ private slots:
             << chinese(188) + QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdef");
         QTest::newRow("a mix") << chinese(50) + QStringLiteral("3号玩家 1234567890123456789012345，") + words.left(120) +
                                       chinese(60);
+        // Runs longer than any forced break once allowed: the lines that hold their 1000th and
+        // 2000th characters are full too.
+        QTest::newRow("2600 digits") << QStringLiteral("1234567890").repeated(260);
+        QTest::newRow("Chinese and a 1500-letter run") << chinese(100) + QStringLiteral("abcdefghijklmnopqrstuvwxy").repeated(60);
     }
 
     void roomLog_data() { texts_data(); }
@@ -127,7 +111,6 @@ private slots:
         ShownLog shown(text);
         const QStringList rows = shown.rows();
         QVERIFY(rows.size() > 10);
-        QVERIFY(!rows.join(QString()).contains(ShownText::Break));
         QList<QTextLayout::FormatRange> formats;
         QString plainText = text;
         if (text.startsWith("<b>")) {
@@ -149,7 +132,7 @@ private slots:
         view.resize(Width, 600);
         view.show();
         view.Show(QStringLiteral("7号发言"), text);
-        const auto [shown, plain] = shownAndPlain(*view.findChild<QPlainTextEdit*>("messages")->document());
+        const auto [shown, plain] = SkinTestKit::shownAndPlainRows(*view.findChild<QPlainTextEdit*>("messages")->document());
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, plain);
     }
@@ -162,7 +145,7 @@ private slots:
         page.resize(Width, 600);
         page.show();
         page.addLine(text);
-        const auto [shown, plain] = shownAndPlain(*page.document());
+        const auto [shown, plain] = SkinTestKit::shownAndPlainRows(*page.document());
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, plain);
     }
@@ -180,7 +163,7 @@ private slots:
             else
                 label.setText(text);
             label.show();
-            const auto [shown, plain] = shownAndPlain(*label.shownDocument());
+            const auto [shown, plain] = SkinTestKit::shownAndPlainRows(*label.shownDocument());
             QVERIFY(shown.size() > 1);
             QCOMPARE(shown, plain);
         }

@@ -1,15 +1,16 @@
 #include "SkinTestKit.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <QDir>
 #include <QImage>
 #include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
 
 #include "platform/LineWrap.h"
-#include "platform/ShownText.h"
 #include "skins/Skin.h"
 #include "skins/TextLabel.h"
 
@@ -41,6 +42,32 @@ void fill(QWidget& widget, const QColor& color)
     widget.setAutoFillBackground(true);
 }
 
+std::pair<QStringList, QStringList> shownAndPlainRows(const QTextDocument& document)
+{
+    const QStringList shown = LineWrap::rows(document);
+    QStringList plain;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QList<QTextLayout::FormatRange> formats;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            formats.append({piece.position() - block.position(), piece.length(), piece.charFormat()});
+        }
+        const QTextLayout* laid = block.layout();
+        QTextLayout layout(block.text(), document.defaultFont());
+        layout.setFormats(formats);
+        QTextOption option;
+        option.setWrapMode(document.defaultTextOption().wrapMode());
+        layout.setTextOption(option);
+        const qreal width = laid->lineCount() > 0 ? laid->lineAt(0).width() : 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        plain << LineWrap::rows(layout);
+    }
+    return {shown, plain};
+}
+
 void save(QWidget& widget, const QString& name)
 {
     const QString dir = QDir::temp().filePath(QStringLiteral("quorvel-uikit"));
@@ -65,13 +92,6 @@ QString laidText(const TextLabel& label)
 {
     const QTextDocument* document = label.shownDocument();
     return document ? LineWrap::rows(*document).join(QString()) : QString();
-}
-
-bool breaksOnlyInLongRuns(const QString& laid)
-{
-    const QList<QStringView> pieces = QStringView(laid).split(ShownText::Break);
-    return std::all_of(pieces.begin(), pieces.end() - 1,
-                       [](QStringView piece) { return piece.size() >= ShownText::MaxRun; });
 }
 
 } // namespace SkinTestKit

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QImage;
+class QTextDocument;
 class QWidget;
 class TextLabel;
 
@@ -25,12 +28,13 @@ std::unique_ptr<QWidget> showWindow(const QString& background);
 // children under test as well.
 void fill(QWidget& widget, const QColor& color);
 
-// What a label lays out, its rows one after another as laid out, breaks and all.
+// What a label lays out, its rows one after another as laid out.
 QString laidText(const TextLabel& label);
 
-// Whether each break a laid-out text holds ends MaxRun characters or more: a forced break goes
-// only into a run that no line could hold whole.
-bool breaksOnlyInLongRuns(const QString& laid);
+// The rows of each block of a document that a screen laid out, and those a plain text layout
+// makes of the same block's text, formats, font and width: equal where the screen wraps every
+// run where its line is full.
+std::pair<QStringList, QStringList> shownAndPlainRows(const QTextDocument& document);
 
 // Saves what the widget shows as <temp>/quorvel-uikit/<name>.png.
 void save(QWidget& widget, const QString& name);

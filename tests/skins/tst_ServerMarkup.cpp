@@ -46,11 +46,8 @@ private slots:
         QTest::newRow("style alone dropped") << "<font style=\"font-size:900px\">x" << "<font>x</font>";
         QTest::newRow("unterminated at the end") << "a <b" << "a &lt;b";
         QTest::newRow("long tag") << "<b" + QString(60, ' ') + ">x" << "<b>x</b>";
-        // Cut where a line stops showing, with a place to break after every full run.
-        QString brackets;
-        for (qsizetype i = 0; i < ShownText::MaxUnits; i += ShownText::MaxRun)
-            brackets += (i ? QString(ShownText::Break) : QString()) + QStringLiteral("&lt;").repeated(ShownText::MaxRun);
-        QTest::newRow("many opens") << QString(10000, '<') << brackets + ShownText::Ellipsis;
+        // Cut where a line stops showing, the run kept whole.
+        QTest::newRow("many opens") << QString(10000, '<') << QStringLiteral("&lt;").repeated(ShownText::MaxUnits) + ShownText::Ellipsis;
         QTest::newRow("nesting capped") << QString("<b>").repeated(40) + "x"
                                         << QString("<b>").repeated(ServerMarkup::MaxDepth) + "x"
                 + QString("</b>").repeated(ServerMarkup::MaxDepth);
@@ -80,18 +77,18 @@ private slots:
         QCOMPARE(out.count("<font"), out.count("</font>"));
     }
 
-    // The filter writes text as it is laid out: a run longer than a line can break, and a line
-    // longer than anything a screen shows is cut, its open tags still closed.
+    // The filter writes text as it is laid out: a run stays whole however many lines it fills,
+    // and a line longer than anything a screen shows is cut, its open tags still closed.
     void longTextIsWrittenAsShown_data()
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        const QString run = QString("x").repeated(ShownText::MaxRun);
+        const QString run = QString("x").repeated(1500);
         const QString words = QString("ab ").repeated(ShownText::MaxUnits);
-        QTest::newRow("a long run breaks") << run + "x" << run + ShownText::Break + "x";
-        QTest::newRow("a run goes on through tags") << run + "<b>x</b>" << run + "<b>" + ShownText::Break + "x</b>";
+        QTest::newRow("a long run stays whole through tags") << run + "<b>" + run + "</b>" << run + "<b>" + run + "</b>";
         QTest::newRow("an escaped bracket is one character")
-            << QString("\u2039").repeated(ShownText::MaxRun) + "<" << QString("\u2039").repeated(ShownText::MaxRun) + ShownText::Break + "&lt;";
+            << QString("\u2039").repeated(ShownText::MaxUnits - 1) + "<<"
+            << QString("\u2039").repeated(ShownText::MaxUnits - 1) + "&lt;" + ShownText::Ellipsis;
         QTest::newRow("a long line is cut and closed")
             << "<font color=\"red\"><b>" + words + "</b></font>"
             << "<font color=\"red\"><b>" + words.left(ShownText::MaxUnits - 2) + ShownText::Ellipsis + "</b></font>";
@@ -103,15 +100,6 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QString, expected);
         QCOMPARE(ServerMarkup::filter(html), expected);
-    }
-
-    // For a layout that finds the ends of long runs itself, runs stay whole; the cut stays.
-    void longRunsKeptWhole()
-    {
-        const QString run = QString("x").repeated(3 * ShownText::MaxRun);
-        QCOMPARE(ServerMarkup::filter("<b>" + run + "</b>", ShownText::LongRuns::KeepWhole), "<b>" + run + "</b>");
-        QCOMPARE(ServerMarkup::filter(QString(10000, '<'), ShownText::LongRuns::KeepWhole),
-                 QStringLiteral("&lt;").repeated(ShownText::MaxUnits) + ShownText::Ellipsis);
     }
 
     void colourWithoutHashIsDrawn_data()

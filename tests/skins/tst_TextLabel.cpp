@@ -1,10 +1,6 @@
 // Text from outside in a label: however long, and whatever runs, tags and line breaks it holds,
-// it is laid out cut to what a label shows, with a break of its own only in a run too long for
-// any line.
-#include <QAbstractTextDocumentLayout>
-#include <QPainter>
+// it is laid out cut to what a label shows.
 #include <QTest>
-#include <QTextDocument>
 
 #include "SkinTestKit.h"
 #include "platform/ShownText.h"
@@ -15,26 +11,6 @@ namespace {
 const QString Ellipsis(ShownText::Ellipsis);
 
 enum class Mode { Plain, Html, OneLine, Elided };
-
-// What `text` looks like on its own in a label's font, laid out on one line without any break.
-QImage unbroken(const QString& text, const QFont& font, const QSize& size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    document.setDefaultTextOption(option);
-    document.setPlainText(text);
-    QPainter painter(&image);
-    painter.translate(2, 0);  // the label keeps 2 pixels clear on the left
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::white);
-    document.documentLayout()->draw(&painter, context);
-    return image;
-}
 
 } // namespace
 
@@ -47,7 +23,7 @@ private slots:
     void init() { m_window = SkinTestKit::showWindow(QStringLiteral("#000000")); }
     void cleanup() { m_window.reset(); }
 
-    void hostileTextIsCutAndBreaksOnlyLongRuns_data()
+    void hostileTextIsCut_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Mode>("mode");
@@ -69,7 +45,7 @@ private slots:
         QTest::newRow("elided: unbroken run") << families[0].second << Mode::Elided;
         QTest::newRow("elided: words") << families[4].second << Mode::Elided;
     }
-    void hostileTextIsCutAndBreaksOnlyLongRuns()
+    void hostileTextIsCut()
     {
         QFETCH(QString, text);
         QFETCH(Mode, mode);
@@ -85,31 +61,8 @@ private slots:
 
         const QString laid = SkinTestKit::laidText(label);
         QVERIFY(laid.endsWith(Ellipsis));
-        QVERIFY(ShownText::withoutBreaks(laid).size() <= ShownText::MaxUnits + 1);
-        QVERIFY(SkinTestKit::breaksOnlyInLongRuns(laid));
-        // Words get no break at all.
-        if (text.startsWith(QLatin1String("word ")))
-            QVERIFY(!laid.contains(ShownText::Break));
+        QVERIFY(laid.size() <= ShownText::MaxUnits + 1);
         QCOMPARE(label.isTruncated(), mode == Mode::Elided);
-    }
-
-    // A long run gets break opportunities, which take no room: on one line it looks exactly as
-    // the run without them.
-    void breaksInALongRunAreInvisible()
-    {
-        const QString run = QStringLiteral("il1").repeated(ShownText::MaxRun) + QStringLiteral(" end");
-        TextLabel label(m_window.get(), 10);
-        label.resize(2000, 20);
-        label.setText(run);
-        label.show();
-        QVERIFY(label.shownText() == run);
-
-        QImage shown(label.size(), QImage::Format_ARGB32_Premultiplied);
-        shown.fill(Qt::black);
-        label.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
-        QFont font(TextLabel::FontFamily);
-        font.setPixelSize(10);
-        QCOMPARE(shown, unbroken(run, font, label.size()));
     }
 
 private:
