@@ -60,7 +60,7 @@ private slots:
 
     void postsWithEnterAndShowsLinesWithTheirTime()
     {
-        QCOMPARE(lines(), QStringList{Welcome});
+        QTRY_COMPARE(lines(), QStringList{Welcome});
         const QDateTime nine(QDate(2026, 12, 16), QTime(9, 5, 7));
         kit->clock.advance(Clock::now().msecsTo(nine));
         connectAndWait();
@@ -97,7 +97,7 @@ private slots:
         QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
         // Refreshing a live channel ends its connection first, which adds the client's notice:
         // the stored 50 are pushes 3 to 51 and that notice; the push of type 2 is gone.
-        QCOMPARE(page->txtMessages()->lineCount(), 49);
+        QTRY_COMPARE(page->txtMessages()->lineCount(), 49);
         QVERIFY(lines().value(0).endsWith("<br>系统检测到与大喇叭频道断开了，请刷新重连！"));
         QVERIFY(lines().value(1).endsWith("<br>50"));
         QVERIFY(lines().last().endsWith("<br>3"));
