@@ -40,7 +40,9 @@ void ChannelLog::addLine(const QString& html, const QString& tag)
     if (m_waiting.size() > MaxLines)
         m_waiting.removeLast();
     if (!m_show->isActive())
-        m_show->start(m_lastShown.isValid() ? std::max<qint64>(0, FrameMs - m_lastShown.elapsed()) : 0);
+        m_show->start(m_lastShown.isValid()
+                          ? std::max<qint64>(0, std::max<qint64>(FrameMs, PauseToWork * m_lastShowMs) - m_lastShown.elapsed())
+                          : 0);
 }
 
 void ChannelLog::clearLines()
@@ -80,7 +82,8 @@ int ChannelLog::refusedResources() const
 
 void ChannelLog::showWaiting()
 {
-    m_lastShown.start();
+    QElapsedTimer work;
+    work.start();
     if (m_waiting.isEmpty())
         return;
     QList<Line> waiting = std::exchange(m_waiting, {});
@@ -128,6 +131,8 @@ void ChannelLog::showWaiting()
     shown.append(std::move(m_lines));
     m_lines = std::move(shown);
     verticalScrollBar()->setValue(0);
+    m_lastShowMs = work.elapsed();
+    m_lastShown.start();
 }
 
 int ChannelLog::put(Line& line, int position, Place place)

@@ -33,8 +33,12 @@ public:
     // A laid-out character holds some 70 bytes: past this many the oldest line leaves too, so a
     // page of the longest lines holds under 20 MB. Room for more of them than a client keeps.
     static constexpr int MaxCharacters = 64 * ShownText::MaxUnits;
-    // The page is drawn at most once a frame, so lines are put on it no more often.
+    // The page is drawn at most once a frame, so lines are put on it no more often; and in a
+    // burst, no sooner than this many times as long as putting the last ones on took, so that the
+    // page takes a small share of the time the connection hands out the burst in, and the longer
+    // lines wait, the more of them leave before they are laid out.
     static constexpr int FrameMs = 16;
+    static constexpr int PauseToWork = 4;
 
     explicit ChannelLog(QWidget* parent = nullptr);
 
@@ -77,5 +81,6 @@ private:
     QList<Line> m_waiting;  // not yet on the page, newest first
     qsizetype m_characters = 0;
     QTimer* m_show;
-    QElapsedTimer m_lastShown;
+    QElapsedTimer m_lastShown;  // since the last lines were put on
+    qint64 m_lastShowMs = 0;    // how long that took
 };
