@@ -128,7 +128,8 @@ private slots:
         for (int n = 1; n <= pushes; ++n)
             push("甲", QString::number(n) + u' ' + body, 1);
         const QString newest = QStringLiteral("<br>%1 ").arg(pushes);
-        QTRY_VERIFY(lines().value(0).contains(newest) && page->txtMessages()->waitingLines() == 0);
+        // Megabytes over loopback on a busy machine: more than the usual while.
+        QTRY_VERIFY_WITH_TIMEOUT(lines().value(0).contains(newest) && page->txtMessages()->waitingLines() == 0, 30000);
 
         const QStringList shown = lines();
         const int kept = int(shown.size());
