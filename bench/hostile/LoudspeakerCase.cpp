@@ -9,6 +9,7 @@
 #include "app/GlobalObject.h"
 #include "app/MessageEvent.h"
 #include "app/User.h"
+#include "channels/ChannelLog.h"
 #include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
@@ -92,8 +93,10 @@ void LoudspeakerCase::feed()
     // The connection hands the calls out in slices, a turn of the event loop apart.
     while (m_connection->slicePending())
         QCoreApplication::processEvents();
-    // Lines that wait for the ticker's next start.
+    // Lines that wait for the ticker's next start, or for the page's next frame.
     while (m_ticker && m_ticker->waiting() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (m_page && m_page->txtMessages()->waitingLines() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     if (m_shown == Shown::Ticker)

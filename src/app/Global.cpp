@@ -1,5 +1,6 @@
 #include "app/Global.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/LazyInstance.h"
 #include "platform/Loose.h"
+#include "platform/ShownText.h"
 #include "platform/UrlLoader.h"
 
 namespace {
@@ -58,6 +60,37 @@ void request(const QString& method, ReplyHandler onComplete, FailureHandler onFa
             onFailure(reason);
     });
     loader->load(url);
+}
+
+// `text` with every tag ("<", at least one character other than ">", then ">") taken out, read
+// from the start until `limit` code units are kept. A tag ends at the first ">" after its "<", so
+// each character is looked at once or twice, however the brackets stand.
+QString withoutTags(QStringView text, qsizetype limit)
+{
+    QString kept;
+    kept.reserve(std::min(text.size(), limit));
+    const auto keep = [&](QStringView piece) { kept += piece.first(std::min(piece.size(), limit - kept.size())); };
+    qsizetype from = 0;
+    while (from < text.size() && kept.size() < limit) {
+        const qsizetype open = text.indexOf(u'<', from);
+        if (open < 0)
+            break;
+        keep(text.sliced(from, open - from));
+        const qsizetype close = text.indexOf(u'>', open + 1);
+        if (close < 0) {
+            from = open;  // no tag can end any more: the rest is kept as it is
+            break;
+        }
+        if (close > open + 1) {
+            from = close + 1;
+        } else {
+            keep(u"<");
+            from = open + 1;
+        }
+    }
+    if (from < text.size())
+        keep(text.sliced(from));
+    return kept;
 }
 
 } // namespace
@@ -231,9 +264,13 @@ void Global::alert(const QString& message)
 
 QString Global::ReplaceHtml(const QString& text)
 {
-    static const QRegularExpression tag(QStringLiteral("<([^>]+)>"));
-    QString result = text;
-    return result.remove(tag);
+    return withoutTags(text, text.size());
+}
+
+QString Global::TakenWithoutTags(const QString& text)
+{
+    // One unit past what is taken, so that the cut sees the text go on as it does in the whole.
+    return ShownText::taken(withoutTags(text, ShownText::MaxTaken + 1));
 }
 
 void Global::tearDown()

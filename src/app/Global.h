@@ -51,6 +51,9 @@ public:
     static QDateTime ParseDate(const QString& text);
     static QString formatDate(const QString& text);
     static QString ReplaceHtml(const QString& text);
+    // A player's text as ReplaceHtml strips it and ShownText::taken cuts it, read only as far as
+    // what is taken: a megabyte of tags costs one pass and no copy of it.
+    static QString TakenWithoutTags(const QString& text);
 
     // A plain notice: a message box titled "系统提示" with the one button "确认", closing by
     // itself after 5 seconds; it tells nobody how it closed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include "platform/ShownText.h"
 
 class ChatLineDocument;
+class QTimer;
 
 // The line list of a channel page: rich lines, newest on top, shown by a document that loads
 // nothing and a view that follows no link. Each line may carry a tag, so lines of one kind can
@@ -15,6 +17,13 @@ class ChatLineDocument;
 // Lines come from other players, so each is laid out as ServerMarkup writes it (an overlong line
 // is cut), and each is a paragraph of its own that is put on top of the others and never laid out
 // again: a new line costs the same however many the page holds.
+//
+// A connection hands out a burst in slices, a turn of the event loop apart, so lines wait and go
+// onto the page together, at most once a frame: the newest first, each below the one before, until
+// the page is full; the waiting lines older than that, which would leave the page before anyone saw
+// them, are never laid out. The lines put on top and the oldest ones that leave the page go in two
+// separate edits, so the document's layout hears of two small changes and lays out no line kept
+// in between.
 class ChannelLog : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -24,17 +33,29 @@ public:
     // A laid-out character holds some 70 bytes: past this many the oldest line leaves too, so a
     // page of the longest lines holds under 20 MB. Room for more of them than a client keeps.
     static constexpr int MaxCharacters = 64 * ShownText::MaxUnits;
+    // The page is drawn at most once a frame, so lines are put on it no more often; and in a
+    // burst, no sooner than this many times as long as putting the last ones on took, so that the
+    // page takes a small share of the time the connection hands out the burst in, and the longer
+    // lines wait, the more of them leave before they are laid out.
+    static constexpr int FrameMs = 16;
+    static constexpr int PauseToWork = 4;
 
     explicit ChannelLog(QWidget* parent = nullptr);
 
-    // Puts `html` on top of the list and scrolls to it.
+    // Puts `html` on top of the list and scrolls to it, at the next frame.
     void addLine(const QString& html, const QString& tag = QString());
     // Empties the list (the clear buttons).
     void clearLines();
+    // Takes the lines of `tag` off the page at once, also those still waiting.
     void removeTagged(const QString& tag);
+    // The lines on the page.
     int lineCount() const { return int(m_lines.size()); }
-    // The rich lines as they are laid out, newest first.
+    // The rich lines on the page as they are laid out, newest first.
     QStringList lines() const;
+    // Lines that arrived and wait for the next frame to be put on the page.
+    int waitingLines() const { return int(m_waiting.size()); }
+    // Puts the waiting lines on the page now, newest first, as far as they fit.
+    void showWaiting();
     // Resources that the shown lines asked for; none is ever loaded.
     int refusedResources() const;
 
@@ -43,13 +64,23 @@ private:
         QString html;  // as laid out
         QString tag;
         int paragraphs = 1;
-        int characters = 0;  // in the document, with the paragraph break that ends it
+        int characters = 0;  // in the document, with the paragraph break that parts it from the next
     };
-    // Lays `line` out above the others and counts the paragraphs and characters it took.
-    void putOnTop(Line line);
-    void dropOldest();
+    // Where a line goes: into the empty page; on top of the lines that were there, the line and
+    // then the break after it, as a line that comes on its own does; or at the end, below newer
+    // lines put on the empty page in the same frame, the break and then the line.
+    enum class Place { Alone, AboveOlder, BelowNewer };
+    // Lays `line` out at `position` and counts the paragraphs and characters it took; returns
+    // the position after it.
+    int put(Line& line, int position, Place place);
+    // Takes the oldest `count` lines off the page, in one edit at the end of the document.
+    void dropOldest(qsizetype count);
 
     ChatLineDocument* m_document;
-    QList<Line> m_lines;  // newest first
+    QList<Line> m_lines;    // on the page, newest first
+    QList<Line> m_waiting;  // not yet on the page, newest first
     qsizetype m_characters = 0;
+    QTimer* m_show;
+    QElapsedTimer m_lastShown;  // since the last lines were put on
+    qint64 m_lastShowMs = 0;    // how long that took
 };

@@ -10,7 +10,6 @@
 #include "app/Size.h"
 #include "channels/ChannelLog.h"
 #include "channels/TalkChannelClient.h"
-#include "platform/ShownText.h"
 #include "skins/SkinButton.h"
 
 namespace {
@@ -69,7 +68,7 @@ QVBoxLayout* TalkPage::column() const
 
 QString TalkPage::shown(const QVariant& text)
 {
-    return ShownText::taken(Global::ReplaceHtml(text.toString())).toHtmlEscaped();
+    return Global::TakenWithoutTags(text.toString()).toHtmlEscaped();
 }
 
 void TalkPage::ConnectServer()

@@ -21,7 +21,8 @@ namespace {
 // asks for it, then whatever is left shown literally.
 QString typed(const QString& text) { return ShownText::taken(text).toHtmlEscaped(); }
 
-QString stripped(const QJsonValue& message) { return Global::ReplaceHtml(Loose::asText(message)); }
+// Stripped and cut in one: what is cut never reaches the screen, whichever path the line takes.
+QString stripped(const QJsonValue& message) { return Global::TakenWithoutTags(Loose::asText(message)); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "app/Global.h"
 #include "app/GlobalObject.h"
 #include "platform/ManualClock.h"
+#include "platform/ShownText.h"
 
 class tst_GlobalText : public QObject {
     Q_OBJECT
@@ -76,12 +77,45 @@ private slots:
         QTest::newRow("lone open bracket") << "a < b" << "a < b";
         QTest::newRow("empty brackets stay") << "<>" << "<>";
         QTest::newRow("entities stay") << "&amp;<i>x</i>" << "&amp;x";
+        // Malformed text is stripped as any other: no tag of it is shown for a broken character.
+        QTest::newRow("a lone half of a pair") << QString(QChar(0xD83D)) + "<b>x</b>" << QString(QChar(0xD83D)) + "x";
     }
     void replaceHtml()
     {
         QFETCH(QString, text);
         QFETCH(QString, plain);
         QCOMPARE(Global::ReplaceHtml(text), plain);
+    }
+
+    // Texts of a megabyte are stripped only as far as they are shown: the result is the one that
+    // stripping the whole text with the tag pattern and then cutting it gives.
+    void takenWithoutTagsShowsWhatTheWholeTextShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        const qsizetype past = 3 * ShownText::MaxTaken;
+        const QString face = QStringLiteral("\U0001F600");
+        const QString x = QStringLiteral("x").repeated(ShownText::MaxTaken - 1);
+        QTest::newRow("line breaks only") << QStringLiteral("<br>").repeated(past);
+        QTest::newRow("spans") << QStringLiteral("<b>x</b><i>y</i>").repeated(past / 4);
+        QTest::newRow("colour spans") << QStringLiteral("<font color=\"#ff0000\">x</font>").repeated(past / 8);
+        QTest::newRow("less-than signs, no tag ends") << QStringLiteral("<").repeated(past);
+        QTest::newRow("less-than signs, then one end") << QStringLiteral("<").repeated(past) + u'>' + x;
+        QTest::newRow("empty brackets") << QStringLiteral("<>").repeated(past);
+        QTest::newRow("a body in pre") << QStringLiteral("<pre>") + QStringLiteral("let x = 1;\n").repeated(past / 8);
+        QTest::newRow("a tag across the cut") << x + QStringLiteral("<b>yz</b>") + x;
+        QTest::newRow("a pair across the cut") << x + QStringLiteral("<i></i>") + face.repeated(past);
+        QTest::newRow("short") << QStringLiteral("a <b>b</b> <> c");
+    }
+    void takenWithoutTagsShowsWhatTheWholeTextShows()
+    {
+        QFETCH(QString, text);
+        static const QRegularExpression tag(QStringLiteral("<([^>]+)>"));
+        const QString whole = QString(text).remove(tag);
+        QCOMPARE(Global::ReplaceHtml(text), whole);
+        const QString taken = Global::TakenWithoutTags(text);
+        QCOMPARE(taken, ShownText::taken(whole));
+        // The table's speech record cuts its lines where a log does, from the same text.
+        QCOMPARE(ShownText::plain(QStringLiteral("3:") + taken), ShownText::plain(QStringLiteral("3:") + whole));
     }
 
     void parseDate_data()

@@ -1,6 +1,8 @@
 // The line list of the channel pages: newest on top, a cap that drops the oldest line, a new
-// line that leaves the others as they were laid out, other players' text cut to what a line
-// shows, and lines that look as one rich text of them always did.
+// line that leaves the others as they were laid out, a burst whose lines past the cap are never
+// laid out, other players' text cut to what a line shows, and lines that look as one rich text of
+// them always did.
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -47,13 +49,17 @@ private slots:
         for (int i = 1; i <= ChannelLog::MaxLines; ++i)
             log->addLine(QStringLiteral("第%1条").arg(i));
         QTextDocument* document = log->document();
-        QCOMPARE(document->blockCount(), ChannelLog::MaxLines);
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        QTRY_COMPARE(document->blockCount(), ChannelLog::MaxLines);
+        QTRY_VERIFY(log->verticalScrollBar()->isVisible());  // the width the lines are laid out at
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
             block.setUserState(7);
+            document->documentLayout()->blockBoundingRect(block);  // laid out
+        }
         log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());  // reading old lines
 
         const QString newest = QStringLiteral("<font color=\"#FF9900\">Bob</font>：最新");
         log->addLine(newest);
+        QTRY_COMPARE(log->waitingLines(), 0);
         QCOMPARE(log->lineCount(), ChannelLog::MaxLines);
         QCOMPARE(log->lines().size(), ChannelLog::MaxLines);
         QCOMPARE(log->lines().first(), newest);
@@ -62,34 +68,75 @@ private slots:
         QCOMPARE(document->firstBlock().text(), QStringLiteral("Bob：最新"));
         QCOMPARE(document->lastBlock().text(), QStringLiteral("第2条"));
         QCOMPARE(log->verticalScrollBar()->value(), 0);
-        // The lines below the two on top are still the paragraphs they were.
+        // The lines below the two on top are still the paragraphs they were, with their layouts.
         int kept = 0;
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        int laidOut = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
             kept += block.userState() == 7;
+            laidOut += block.userState() == 7 && block.layout()->lineCount() > 0;
+        }
         QVERIFY2(kept >= ChannelLog::MaxLines - 2, qPrintable(QString::number(kept)));
+        QVERIFY2(laidOut >= ChannelLog::MaxLines - 3, qPrintable(QString::number(laidOut)));
     }
 
-    void pageOfTheLongestLinesKeepsItsNewest()
+    // Lines that come in one frame go onto the page together: the newest of them as far as the
+    // caps allow, in order, above the older lines that still fit; those that would leave at once
+    // are never laid out.
+    void burstKeepsItsNewestLinesAtTheCap_data()
     {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("burst");
+        const QString longest = QStringLiteral("word ").repeated(ShownText::MaxUnits);
+        const int pageOfLongest = ChannelLog::MaxCharacters / ShownText::MaxUnits;
+        QTest::newRow("short lines past the line cap") << 0 << QStringLiteral("条") << ChannelLog::MaxLines + 300;
+        QTest::newRow("short lines onto a full page") << ChannelLog::MaxLines << QStringLiteral("条") << 300;
+        QTest::newRow("short lines onto a page") << 10 << QStringLiteral("<b>条</b><p>段</p>") << 20;
+        QTest::newRow("the longest lines past the character cap") << 0 << longest << pageOfLongest + 10;
+        QTest::newRow("the longest lines onto a page of them") << pageOfLongest / 2 << longest << pageOfLongest / 3;
+    }
+    void burstKeepsItsNewestLinesAtTheCap()
+    {
+        QFETCH(int, before);
+        QFETCH(QString, body);
+        QFETCH(int, burst);
         auto* log = new ChannelLog(m_window.get());
         log->setGeometry(0, 0, 600, 900);
         log->show();
-        const QString longest = QStringLiteral("word ").repeated(ShownText::MaxUnits);
-        const int added = ChannelLog::MaxCharacters / ShownText::MaxUnits + 10;
-        for (int i = 1; i <= added; ++i)
-            log->addLine(QString::number(i) + u' ' + longest);
+        const auto line = [&body](int n) { return QString::number(n) + u' ' + body; };
+        for (int n = 1; n <= before; ++n)
+            log->addLine(line(n));
+        QTRY_COMPARE(log->waitingLines(), 0);
+        qsizetype added = 0;
+        connect(log->document(), &QTextDocument::contentsChange, log,
+                [&added](int, int, int charsAdded) { added += charsAdded; });
+        const int newest = before + burst;
+        for (int n = before + 1; n <= newest; ++n)
+            log->addLine(line(n));
+        QTRY_COMPARE(log->waitingLines(), 0);
 
         const int kept = log->lineCount();
-        QVERIFY(kept < added);
-        QCOMPARE(log->lines().size(), kept);
-        QVERIFY(log->lines().first().startsWith(QString::number(added) + u' '));
-        QVERIFY(log->lines().last().startsWith(QString::number(added - kept + 1) + u' '));
-        QCOMPARE(log->document()->blockCount(), kept);
-        QVERIFY(log->document()->lastBlock().text().startsWith(QString::number(added - kept + 1) + u' '));
-        // As many as fit: one more of them would not.
-        const int characters = log->document()->characterCount();
-        QVERIFY(characters <= ChannelLog::MaxCharacters);
-        QVERIFY(characters + ShownText::MaxUnits > ChannelLog::MaxCharacters);
+        const QStringList lines = log->lines();
+        QCOMPARE(lines.size(), kept);
+        for (int i = 0; i < kept; ++i)
+            QVERIFY2(lines[i].startsWith(QString::number(newest - i) + u' '), qPrintable(lines[i].left(40)));
+        // And so they read, top to bottom.
+        QList<int> numbers;
+        static const QRegularExpression number(QStringLiteral("(\\d+) "));
+        for (const QRegularExpressionMatch& match : number.globalMatch(log->toPlainText()))
+            numbers << match.captured(1).toInt();
+        QCOMPARE(numbers.size(), kept);
+        QCOMPARE(numbers.first(), newest);
+        QCOMPARE(numbers.last(), newest - kept + 1);
+        QVERIFY(std::is_sorted(numbers.crbegin(), numbers.crend()));
+        QTextDocument* document = log->document();
+        // As many as fit: one more line would not.
+        const int characters = document->characterCount();
+        const int oneLine = 2 * characters / kept;
+        QVERIFY(kept <= ChannelLog::MaxLines && characters <= ChannelLog::MaxCharacters);
+        QVERIFY(kept == std::min(newest, ChannelLog::MaxLines) || characters + oneLine / 2 > ChannelLog::MaxCharacters);
+        // What the burst laid out is what it shows, and at most one line more that did not fit.
+        QVERIFY2(added <= characters + oneLine, qPrintable(QStringLiteral("%1 of %2").arg(added).arg(characters)));
     }
 
     void hostileLinesAreCut_data()
@@ -112,7 +159,7 @@ private slots:
         log->setGeometry(0, 0, 600, 900);
         log->show();
         log->addLine(html);
-        QCOMPARE(log->lineCount(), 1);
+        QTRY_COMPARE(log->lineCount(), 1);
         QVERIFY(log->lines().first().size() < html.size());
         const QString shown = log->toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("Bob：")));
@@ -121,9 +168,16 @@ private slots:
     }
 
     // Ordinary lines look exactly as one rich text of them does: newest first, each ended by a
-    // line break.
+    // line break; whether each came on its own or all in one frame.
+    void linesLookAsOneRichTextOfThem_data()
+    {
+        QTest::addColumn<bool>("oneByOne");
+        QTest::newRow("one by one") << true;
+        QTest::newRow("in one frame") << false;
+    }
     void linesLookAsOneRichTextOfThem()
     {
+        QFETCH(bool, oneByOne);
         const QStringList lines = {
             QStringLiteral("<font color=\"#33ccff\">小明</font>：大家好，<b>一起</b>来玩"),
             QStringLiteral("<font color=\"#ff0000\">系统提示 9:5:7</font><br/>成功连接到大喇叭频道，您可以发送大喇叭！"),
@@ -134,8 +188,12 @@ private slots:
         };
         auto* log = new ChannelLog(m_window.get());
         log->setGeometry(0, 0, 600, 450);
-        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             log->addLine(lines[i]);
+            if (oneByOne)
+                QTRY_COMPARE(log->lineCount(), lines.size() - i);
+        }
+        QTRY_COMPARE(log->lineCount(), lines.size());
 
         auto* together = new QTextEdit(m_window.get());
         together->setGeometry(0, 450, 600, 450);

@@ -73,7 +73,7 @@ private slots:
     {
         page->txtzdmessage()->setText("hello");
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
-        QCOMPARE(lines(), QStringList{"<font color=\"#ff0000\">没有连接到聊天室，无法在聊天室发言！</font>"});
+        QTRY_COMPARE(lines(), QStringList{"<font color=\"#ff0000\">没有连接到聊天室，无法在聊天室发言！</font>"});
         QCOMPARE(page->txtzdmessage()->text(), QString("hello"));
         page->zdserver()->SendMessage("x");
         QCOMPARE(kit->alerts, QStringList{"由于暂未连接到聊天室，无法聊天，请从新打开聊天室重试！"});
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(kit->server->connectionsBeforeMarker(), 1);
         // Back to the public room: a notice at once and the call, no answer awaited.
         QTest::mouseClick(page->rbgg(), Qt::LeftButton);
-        QCOMPARE(lines().value(0), QString("您切换到了公共聊天室！"));
+        QTRY_COMPARE(lines().value(0), QString("您切换到了公共聊天室！"));
         QTRY_COMPARE(kit->calls("InGG").size(), 1);
         QCOMPARE(page->zdserver()->pindao(), 0);
     }
@@ -178,6 +178,7 @@ private slots:
         kit->talk->setRefusal("chatserver", reason);
         page->Show();
         QTRY_COMPARE(page->zdserver()->state, QString("Rejected"));
+        QTRY_COMPARE(page->txtMessages()->waitingLines(), 0);
         QCOMPARE(lines(), text.isEmpty() ? QStringList() : QStringList{text});
     }
 

@@ -94,7 +94,7 @@ private slots:
     {
         page->txtzdmessage()->setText("help");
         type("help");
-        QCOMPARE(lines(), QStringList{"<font color=\"#ff0000\">没有连接到指导员频道，无法在指导频道发言！</font>"});
+        QTRY_COMPARE(lines(), QStringList{"<font color=\"#ff0000\">没有连接到指导员频道，无法在指导频道发言！</font>"});
         QCOMPARE(page->txtzdmessage()->text(), QString("help"));
     }
 };

@@ -3,9 +3,11 @@
 
 #include "ChannelPageKit.h"
 #include "FakeLoudspeakerService.h"
+#include "channels/ChannelLog.h"
 #include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
 #include "platform/Clock.h"
+#include "platform/ShownText.h"
 #include "skins/SkinButton.h"
 
 namespace {
@@ -60,7 +62,7 @@ private slots:
 
     void postsWithEnterAndShowsLinesWithTheirTime()
     {
-        QCOMPARE(lines(), QStringList{Welcome});
+        QTRY_COMPARE(lines(), QStringList{Welcome});
         const QDateTime nine(QDate(2026, 12, 16), QTime(9, 5, 7));
         kit->clock.advance(Clock::now().msecsTo(nine));
         connectAndWait();
@@ -97,7 +99,7 @@ private slots:
         QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
         // Refreshing a live channel ends its connection first, which adds the client's notice:
         // the stored 50 are pushes 3 to 51 and that notice; the push of type 2 is gone.
-        QCOMPARE(page->txtMessages()->lineCount(), 49);
+        QTRY_COMPARE(page->txtMessages()->lineCount(), 49);
         QVERIFY(lines().value(0).endsWith("<br>系统检测到与大喇叭频道断开了，请刷新重连！"));
         QVERIFY(lines().value(1).endsWith("<br>50"));
         QVERIFY(lines().last().endsWith("<br>3"));
@@ -106,6 +108,39 @@ private slots:
         QTest::mouseClick(page->clearButton(), Qt::LeftButton);
         QCOMPARE(page->txtMessages()->lineCount(), 0);
         QVERIFY(dlb->messages.isEmpty());
+    }
+
+    // A burst of pushes through the channel's connection: the page keeps the newest lines, in
+    // order, as many as its caps allow.
+    void burstKeepsTheNewestLinesAtTheCap_data()
+    {
+        QTest::addColumn<int>("pushes");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("short lines past the line cap") << ChannelLog::MaxLines + 200 << QStringLiteral("喊话");
+        QTest::newRow("the longest lines past the character cap")
+            << ChannelLog::MaxCharacters / ShownText::MaxUnits + 20 << QStringLiteral("word ").repeated(ShownText::MaxUnits);
+    }
+    void burstKeepsTheNewestLinesAtTheCap()
+    {
+        QFETCH(int, pushes);
+        QFETCH(QString, body);
+        connectAndWait();
+        for (int n = 1; n <= pushes; ++n)
+            push("甲", QString::number(n) + u' ' + body, 1);
+        const QString newest = QStringLiteral("<br>%1 ").arg(pushes);
+        // Megabytes over loopback on a busy machine: more than the usual while.
+        QTRY_VERIFY_WITH_TIMEOUT(lines().value(0).contains(newest) && page->txtMessages()->waitingLines() == 0, 30000);
+
+        const QStringList shown = lines();
+        const int kept = int(shown.size());
+        for (int i = 0; i < kept; ++i)
+            QVERIFY2(shown[i].contains(QStringLiteral("<br>%1 ").arg(pushes - i)), qPrintable(shown[i].left(80)));
+        const QString plain = page->txtMessages()->toPlainText();
+        QVERIFY(plain.contains(QStringLiteral("%1 ").arg(pushes - kept + 1)));
+        QVERIFY(!plain.contains(Welcome));
+        const int characters = page->txtMessages()->document()->characterCount();
+        QVERIFY(kept <= ChannelLog::MaxLines && characters <= ChannelLog::MaxCharacters);
+        QVERIFY(kept == ChannelLog::MaxLines || characters + characters / kept > ChannelLog::MaxCharacters);
     }
 
     // Refresh while down is an ordered close: a later drop is not retried.

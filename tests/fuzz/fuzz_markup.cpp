@@ -70,6 +70,7 @@ void showOnPages(const QString& user, const QString& text, int zdy)
         QStringLiteral("newmessage"), QVariantMap{{"user", user}, {"msg", text}, {"type", 1}, {"time", "9:5:7"}}));
     pages->guide->zdserver()->AddMessage({{"user", user}, {"text", text}, {"zdy", zdy}});
     for (ChannelLog* log : {pages->loudspeaker->txtMessages(), pages->guide->txtMessages()}) {
+        log->showWaiting();
         paint(log);
         log->clearLines();
     }

@@ -145,6 +145,7 @@ private slots:
         page.resize(Width, 600);
         page.show();
         page.addLine(text);
+        QTRY_COMPARE(page.lineCount(), 1);
         const auto [shown, plain] = SkinTestKit::shownAndPlainRows(*page.document());
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, plain);

@@ -147,10 +147,10 @@ private slots:
         m_view->showSystemPanel("dalaba");
         QVERIFY(!page->txtMessages()->toPlainText().contains("k9"));
         QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY(page->txtMessages()->toPlainText().contains("成功连接到大喇叭频道"));
         QVERIFY(!page->txtMessages()->toPlainText().contains("k9"));
         for (const QVariantMap& line : dlb->messages)
             QVERIFY(!line.value("msg").toString().contains("k9"));
-        QVERIFY(page->txtMessages()->toPlainText().contains("成功连接到大喇叭频道"));
     }
 
     // Attempts the service never answers end in a status of their own, so the next opening
