@@ -11,9 +11,14 @@ HelpPageCase::HelpPageCase()
     m_phone.show(m_guide);
 }
 
+QString HelpPageCase::page(qsizetype bytes)
+{
+    return QStringLiteral("<html><body><p>") + QString(bytes, QLatin1Char('a')) + QStringLiteral("</p></body></html>");
+}
+
 qsizetype HelpPageCase::build(qsizetype bytes)
 {
-    m_page = QStringLiteral("<html><body><p>") + QString(bytes, QLatin1Char('a')) + QStringLiteral("</p></body></html>");
+    m_page = page(bytes);
     return m_page.toUtf8().size();
 }
 
