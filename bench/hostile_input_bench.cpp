@@ -24,7 +24,8 @@
 // reader that is stopped (QXmlStreamReader on many attributes is not linear) counts with the cap
 // as its time. Input that the readers refuse, as the client does, is marked "refused".
 // Arguments pick families by name or by the start of one ("text", "lobby", "xml.attributes");
-// none runs them all. Exits non-zero on any miss.
+// none runs them all. Exits non-zero on any miss. `--corpus FOLDER` instead writes a small input
+// of each family for the fuzz targets (tests/fuzz/corpus).
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "hostile/ChannelInputs.h"
 #include "hostile/FamilyBench.h"
 #include "hostile/FriendListCase.h"
+#include "hostile/FuzzCorpus.h"
 #include "hostile/HelpPageCase.h"
 #include "hostile/HostileInputs.h"
 #include "hostile/LobbyCase.h"
@@ -125,6 +127,13 @@ std::vector<Family> families()
 int main(int argc, char** argv)
 {
     const std::vector<Family> all = families();
+    // Small entries of every family for the fuzz targets' corpora (tests/fuzz/corpus).
+    if (argc == 3 && QByteArray(argv[1]) == "--corpus") {
+        QStringList names;
+        for (const Family& family : all)
+            names << family.name;
+        return FuzzCorpus::write(QString::fromLocal8Bit(argv[2]), names) == 0 ? 0 : 1;
+    }
     if (argc == 3 && QByteArray(argv[1]) == "--family") {
         for (const Family& family : all)
             if (family.name == QLatin1String(argv[2]))

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 
+#include "RtmpAggregate.h"
 #include "channels/InvitationRoom.h"
 #include "platform/Amf0Writer.h"
 #include "platform/AmfValue.h"
@@ -17,8 +18,6 @@ namespace {
 
 // The client takes no message over 1 MB: an aggregate stays a little under it.
 constexpr qsizetype MaxAggregate = 1024 * 1024 - 64;
-constexpr qsizetype PartHeader = 11;
-constexpr qsizetype BackPointer = 4;
 
 // Calls made by `next(n)` one after another, each its own message, until about `bytes`.
 HostileInputs::Call calls(qsizetype bytes, const std::function<QByteArray(int n)>& next)
@@ -41,18 +40,6 @@ QByteArray shortPosting(int n)
                                           {"type", AmfValue::integer(1)}})});
 }
 
-void appendPart(QByteArray& aggregate, const QByteArray& body, quint32 time)
-{
-    const quint32 size = quint32(body.size());
-    const char header[PartHeader] = {char(RtmpMessage::CommandAmf3), char(size >> 16), char(size >> 8), char(size),
-                                     char(time >> 16), char(time >> 8), char(time), char(time >> 24), 0, 0, 0};
-    aggregate.append(header, PartHeader);
-    aggregate += body;
-    const quint32 back = size + PartHeader;
-    const char pointer[BackPointer] = {char(back >> 24), char(back >> 16), char(back >> 8), char(back)};
-    aggregate.append(pointer, BackPointer);
-}
-
 } // namespace
 
 HostileInputs::Call postingBurst(qsizetype bytes)
@@ -66,18 +53,14 @@ HostileInputs::Call postingAggregate(qsizetype bytes)
     RtmpChunkWriter chunks;
     QByteArray aggregate;
     const auto flush = [&] {
-        RtmpMessage rtmp;
-        rtmp.chunkStreamId = 3;
-        rtmp.typeId = RtmpMessage::Aggregate;
-        rtmp.payload = aggregate;
-        call.wire += chunks.write(rtmp);
+        call.wire += chunks.write(RtmpAggregate::message(aggregate));
         aggregate.clear();
     };
     for (int n = 0; call.amf.size() < bytes; ++n) {
         const QByteArray body = shortPosting(n);
-        if (aggregate.size() + PartHeader + body.size() + BackPointer > MaxAggregate)
+        if (aggregate.size() + RtmpAggregate::partSize(body.size()) > MaxAggregate)
             flush();
-        appendPart(aggregate, body, quint32(n));
+        RtmpAggregate::appendPart(aggregate, RtmpMessage::CommandAmf3, body, quint32(n));
         call.amf += body.sliced(1);
     }
     flush();

@@ -15,6 +15,14 @@
 
 namespace {
 constexpr int HandshakeSize = 1536;
+
+// The entry that stands for a marker that got no answer, among the calls a session made.
+FakeRtmpServer::Call noAnswer()
+{
+    FakeRtmpServer::Call call;
+    call.name = QStringLiteral("(no answer)");
+    return call;
+}
 } // namespace
 
 FakeRtmpServer::FakeRtmpServer(QObject* parent)
@@ -364,7 +372,7 @@ QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session)
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::processEvents();
         if (!m_sessions.contains(session))
-            return before << Call{QStringLiteral("(no answer)")};
+            return before << noAnswer();
         bool answered = false;
         QEventLoop loop;
         connect(this, &FakeRtmpServer::pingAnswered, &loop, [&](int id) {
@@ -383,7 +391,7 @@ QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session)
         loop.exec();
         if (!answered) {
             const QList<Call> calls = m_sessions.contains(session) ? m_sessions.value(session).calls : before;
-            return calls + QList<Call>{Call{QStringLiteral("(no answer)")}};
+            return calls + QList<Call>{noAnswer()};
         }
     }
     return before;

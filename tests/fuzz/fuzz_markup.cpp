@@ -1,63 +1,50 @@
 // Server-composed markup as the table logs and the labels lay it out, and the same text as a
 // player's line (its first line taken as the sender's name) on the loudspeaker and guide pages
 // (whose lines take every shape the channel pages give theirs) and on the message ticker, laid
-// out and painted.
+// out and painted; and the same text as a help page that the newcomer guide shows.
 #include <QApplication>
-#include <QImage>
-#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QVariantMap>
 
 #include "FuzzInput.h"
-#include "app/AppConfig.h"
+#include "FuzzScreen.h"
+#include "FuzzSignIn.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
-#include "app/Size.h"
-#include "app/User.h"
 #include "channels/ChannelLog.h"
 #include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
 #include "channels/ZhiDaoServerClass.h"
 #include "channels/zhidao.h"
+#include "lobby/xinshouzhinan.h"
 #include "platform/ChatLine.h"
 #include "platform/ChatLineDocument.h"
 #include "platform/ManualClock.h"
-#include "platform/SharedObject.h"
 #include "skins/ServerMarkup.h"
 #include "skins/TextLabel.h"
 
 namespace {
 
-// The loudspeaker and guide pages side by side on a window laid out as when shown but kept off
-// the offscreen desktop. Made once: a page takes far longer to make than a line to show.
+// The loudspeaker, guide and help pages side by side on the screen. Made once: a page takes far
+// longer to make than a line to show.
 struct Pages {
     Pages()
     {
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(640, 960);
-        loudspeaker = new DaLaBa(&window);
-        loudspeaker->setGeometry(0, 0, 600, 900);
-        guide = new zhidao(&window);
-        guide->setGeometry(0, 0, 600, 900);
+        loudspeaker = window.page<DaLaBa>();
+        guide = window.page<zhidao>();
+        help = window.page<xinshouzhinan>();
         window.show();
     }
 
     ManualClock clock;
-    QWidget window;
+    FuzzScreen window;
     DaLaBa* loudspeaker = nullptr;
     zhidao* guide = nullptr;
+    xinshouzhinan* help = nullptr;
 };
 
 Pages* pages = nullptr;
-
-// Painted onto one canvas the size of the screen, made once: a fresh picture per input would
-// cost more than the painting.
-void paint(QWidget* widget)
-{
-    static QImage canvas(640, 960, QImage::Format_ARGB32_Premultiplied);
-    widget->render(&canvas);
-}
 
 // A line as each page composes it, laid out and painted; the pages are empty again afterwards.
 void showOnPages(const QString& user, const QString& text, int zdy)
@@ -71,12 +58,12 @@ void showOnPages(const QString& user, const QString& text, int zdy)
     pages->guide->zdserver()->AddMessage({{"user", user}, {"text", text}, {"zdy", zdy}});
     for (ChannelLog* log : {pages->loudspeaker->txtMessages(), pages->guide->txtMessages()}) {
         log->showWaiting();
-        paint(log);
+        FuzzScreen::paint(log);
         log->clearLines();
     }
     for (MyLabel* line : ticker->lines()) {
         line->textFitSize();
-        paint(line);
+        FuzzScreen::paint(line);
     }
     qDeleteAll(ticker->lines());
     delete ticker;
@@ -88,18 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
-    // Settings in a folder of their own; no channel ever has a host to connect to.
-    static QTemporaryDir dir;
-    AppConfig config;
-    config.dataDir = dir.path();
-    config.webHost = QStringLiteral("127.0.0.1:1");
-    config.downloadHost = QStringLiteral("127.0.0.1:1");
-    AppConfig::setCurrent(config);
-    Size::setClient(640, 960);
-    GlobalObject::setLoudspeakerFactory([](QObject* parent) { return new DaLaBaServerClass(parent); });
-    GlobalObject::LoginUser()->setID(42);
-    GlobalObject::LoginUser()->setNickName(QStringLiteral("小明"));
-    GlobalObject::GlobalSO()->setValue("JINLABA", false);
+    signInForChannels();
     static Pages made;
     pages = &made;
     return 0;
@@ -125,6 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     label.setMultiline(size % 2);
     label.setHtmlText(html);
     label.textFitSize();
+
+    pages->help->LoadHtmlComplete(html);
+    FuzzScreen::paint(pages->help);
 
     const qsizetype nameEnd = html.indexOf(QLatin1Char('\n'));
     showOnPages(nameEnd < 0 ? QString() : html.left(nameEnd), html.mid(nameEnd + 1), int(size % 3));

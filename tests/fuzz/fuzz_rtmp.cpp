@@ -3,17 +3,13 @@
 // of calls and of createStream, `onStatus` for streams, the peer's calls, and audio, which is
 // decoded as playback decodes it. The connection runs over a link of the fuzzer's, not a socket.
 //
-// The first byte chooses how the rest is read:
-//   bit 0:  the peer first accepts the connect (so inputs need not spell the answer out);
-//   bits 1-7: the rest is fed in pieces of 1 + (byte >> 1) * 17 bytes.
-// As soon as the connection is up, the client opens a stream to play, one to publish, and makes
-// one call that waits for an answer: transactions 2, 3 and 4.
+// The first byte chooses how the rest is read (FuzzSession.h): whether the peer first accepts
+// the connect, and the size of the pieces the rest comes in. As soon as the connection is up,
+// the client opens a stream to play, one to publish, and makes one call that waits for an
+// answer: transactions 2, 3 and 4.
 #include <QCoreApplication>
 
-#include "FuzzInput.h"
-#include "RtmpOpening.h"
-#include "platform/ManualClock.h"
-#include "platform/NetConnection.h"
+#include "FuzzSession.h"
 #include "platform/NetStream.h"
 #include "platform/Responder.h"
 #include "platform/SpeexCodec.h"
@@ -72,18 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                touch(arg);
                                        }});
     // What the client writes is counted, not kept: the answers it sends are not under test here.
-    connection->connectOver(QStringLiteral("rtmp://127.0.0.1/quorvelvideo/1"),
-                            [&written](const QByteArray& bytes) { written += bytes.size(); });
-    connection->receive(RtmpOpening::handshake());
-    if (data[0] & 1)
-        connection->receive(RtmpOpening::connectAccepted());
-
-    const qsizetype piece = 1 + (data[0] >> 1) * 17;
-    const QByteArray bytes = fuzzBytes(data + 1, size - 1);
-    for (qsizetype at = 0; at < bytes.size(); at += piece) {
-        connection->receive(bytes.mid(at, piece));
-        clock.advance(50);
-    }
+    feedSession(connection, QStringLiteral("rtmp://127.0.0.1/quorvelvideo/1"),
+                [&written](const QByteArray& bytes) { written += bytes.size(); }, clock, data, size);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QTcpServer>
 
 #include "FakeRtmpServer.h"
+#include "RtmpAggregate.h"
 #include "RtmpOpening.h"
 #include "platform/ManualClock.h"
 #include "platform/Amf0Writer.h"
@@ -90,23 +91,13 @@ RtmpMessage callMessage(const QByteArray& body)
     return message;
 }
 
-// `bodies` as one aggregate message: each a part with its header and back pointer.
+// `bodies` as one aggregate message of AMF0 calls.
 RtmpMessage aggregateOf(const QList<QByteArray>& bodies)
 {
-    RtmpMessage message;
-    message.chunkStreamId = 3;
-    message.typeId = RtmpMessage::Aggregate;
-    for (const QByteArray& body : bodies) {
-        const quint32 size = quint32(body.size());
-        const char header[11] = {char(RtmpMessage::CommandAmf0), char(size >> 16), char(size >> 8), char(size), 0, 0, 0, 0,
-                                 0, 0, 0};
-        message.payload.append(header, 11);
-        message.payload += body;
-        const quint32 back = size + 11;
-        const char pointer[4] = {char(back >> 24), char(back >> 16), char(back >> 8), char(back)};
-        message.payload.append(pointer, 4);
-    }
-    return message;
+    QByteArray aggregate;
+    for (const QByteArray& body : bodies)
+        RtmpAggregate::appendPart(aggregate, RtmpMessage::CommandAmf0, body);
+    return RtmpAggregate::message(aggregate);
 }
 
 } // namespace

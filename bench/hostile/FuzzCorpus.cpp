@@ -1,0 +1,159 @@
+#include "FuzzCorpus.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "ChannelInputs.h"
+#include "FriendListCase.h"
+#include "HelpPageCase.h"
+#include "HostileInputs.h"
+#include "RoomTestKit.h"
+#include "app/Global.h"
+#include "room/RoomFrameCodec.h"
+
+namespace FuzzCorpus {
+
+namespace {
+
+struct Entry {
+    const char* target;
+    QString name;
+    QStringList families;
+    QByteArray input;
+};
+
+// Families whose inputs no fuzz target reads: pictures are decoded by Qt's image readers, behind
+// the byte and side caps of each path.
+const QStringList BeyondEveryTarget{QStringLiteral("pictures.")};
+
+// For fuzz_frames: one message per line, each framed by the target as the server frames it (its
+// first byte 1), after the entry into the room that the bench's room screen makes.
+QByteArray roomLines(const HostileInputs::Frames& frames)
+{
+    using namespace RoomTestKit;
+    const QJsonObject entry{{"command", "INROOM"},
+                            {"index", 0},
+                            {"data", snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)})}};
+    QByteArray lines = QByteArray(1, '\1') + QJsonDocument(entry).toJson(QJsonDocument::Compact);
+    for (const QByteArray& frame : frames.frames) {
+        const auto json = RoomFrameCodec::inflateBody(frame.constData() + RoomFrameCodec::LengthDigits,
+                                                      frame.size() - RoomFrameCodec::LengthDigits,
+                                                      Global::MaxInflatedBytes);
+        if (!json)
+            qFatal("a frame of the bench's does not inflate");
+        lines += '\n' + *json;
+    }
+    return lines;
+}
+
+// For fuzz_rtmp and fuzz_loudspeaker: the service accepts the connect, and the chunk stream comes
+// in pieces of 2,160 bytes (its first byte 255), so that a piece brings many short calls at once.
+QByteArray chunkStream(const HostileInputs::Call& call)
+{
+    return QByteArray(1, '\xff') + call.wire;
+}
+
+// For fuzz_markup: a loudspeaker line as the target takes one, the sender's name on the first line.
+QByteArray line(const QString& text)
+{
+    return (QStringLiteral("路人甲\n") + text).toUtf8();
+}
+
+// Each channel family through the channel's handlers, and through the bare connection.
+void addChannel(std::vector<Entry>& entries, const QString& name, const QStringList& families,
+                const HostileInputs::Call& call)
+{
+    entries.push_back({"fuzz_loudspeaker", name, families, chunkStream(call)});
+    entries.push_back({"fuzz_rtmp", name, families, chunkStream(call)});
+}
+
+std::vector<Entry> entries()
+{
+    using namespace HostileInputs;
+    std::vector<Entry> all;
+    for (const QString& kind : textKinds()) {
+        const QString family = QStringLiteral("text.") + kind;
+        all.push_back({"fuzz_frames", family + ".room", {family + ".room"}, roomLines(publicMessage(text(kind, 1500)))});
+        const QStringList shown{family + ".ticker", family + ".page"};
+        all.push_back({"fuzz_markup", family, shown, line(text(kind, 1500))});
+        addChannel(all, family, shown, posting(kind, 1600));
+    }
+    const auto room = [&all](const QString& family, const Frames& frames) {
+        all.push_back({"fuzz_frames", family, {family}, roomLines(frames)});
+    };
+    room(QStringLiteral("logs.gameend"), gameEnd(2000));
+    room(QStringLiteral("logs.chat"), chat(1500));
+    room(QStringLiteral("seats.alltouxiang"), surrenderSeats(1000));
+    room(QStringLiteral("arrivals.usercome"), arrivals(2000));
+    // One arrival past the table: its nickname alone is 24 KB of JSON.
+    room(QStringLiteral("arrivals.large-field"), arrivalsWithLargeField(1000));
+    room(QStringLiteral("boxes.giftresult"), giftResults(1000));
+    room(QStringLiteral("notes.actionend"), dawnNotes(2000));
+
+    const auto reply = [&all](const QString& family, const QStringList& families, const QString& xml) {
+        all.push_back({"fuzz_xml", family, families, xml.toUtf8()});
+    };
+    reply(QStringLiteral("lobby.empty-rows"), {QStringLiteral("lobby.empty-rows")}, lobbyOfEmptyRows(2000));
+    reply(QStringLiteral("lobby.many-rows"), {QStringLiteral("lobby.many-rows")}, lobbyPastTheCap(8000));
+    reply(QStringLiteral("web.friend-rows"), {QStringLiteral("web.friend-rows")}, FriendListCase::emptyRows(2000));
+    reply(QStringLiteral("columns"), {QStringLiteral("columns.room-row"), QStringLiteral("columns.invitation-row")},
+          rowOfDescendingColumns(4000));
+    reply(QStringLiteral("xml.attributes"), {QStringLiteral("xml.attributes")}, elementOfAttributes(3000));
+    reply(QStringLiteral("xml.namespaces"), {QStringLiteral("xml.namespaces")}, namespacePrefixes(3000));
+    reply(QStringLiteral("user.lists"), {QStringLiteral("user.lists")}, userDocument(3000));
+    all.push_back({"fuzz_markup", QStringLiteral("web.help-page"), {QStringLiteral("web.help-page")},
+                   HelpPageCase::page(2000).toUtf8()});
+
+    // A ban list of 125 references to one text of 4,000 characters.
+    const Call banList = fengList(16 * 1024);
+    all.push_back({"fuzz_amf", QStringLiteral("amf.fenglist"), {QStringLiteral("amf.fenglist")}, banList.amf});
+    addChannel(all, QStringLiteral("amf.fenglist"), {QStringLiteral("amf.fenglist")}, banList);
+    const Call banLines = ChannelInputs::fengListLines(2000);
+    all.push_back({"fuzz_amf", QStringLiteral("page.fenglist-lines"), {QStringLiteral("page.fenglist-lines")},
+                   banLines.amf});
+    addChannel(all, QStringLiteral("page.fenglist-lines"), {QStringLiteral("page.fenglist-lines")}, banLines);
+    addChannel(all, QStringLiteral("loudspeaker.aggregate"), {QStringLiteral("loudspeaker.aggregate")},
+               ChannelInputs::postingAggregate(2000));
+    addChannel(all, QStringLiteral("loudspeaker.burst"),
+               {QStringLiteral("loudspeaker.burst"), QStringLiteral("page.burst")}, ChannelInputs::postingBurst(2000));
+    // Two lines of 4,000 characters.
+    addChannel(all, QStringLiteral("page.long-lines"), {QStringLiteral("page.long-lines")},
+               ChannelInputs::longPostings(8000));
+    addChannel(all, QStringLiteral("invitations.oyaoqing"), {QStringLiteral("invitations.oyaoqing")},
+               ChannelInputs::invitations(2000));
+    return all;
+}
+
+} // namespace
+
+int write(const QString& folder, const QStringList& families)
+{
+    QStringList covered;
+    for (const Entry& entry : entries()) {
+        const QString target = QDir(folder).filePath(QLatin1String(entry.target));
+        QFile file(QDir(target).filePath(entry.name));
+        if (!QDir().mkpath(target) || !file.open(QIODevice::WriteOnly) || file.write(entry.input) != entry.input.size())
+            qFatal("could not write %s", qPrintable(file.fileName()));
+        std::printf("%-40s %7lld bytes: %s\n", qPrintable(QDir(folder).relativeFilePath(file.fileName())),
+                    static_cast<long long>(entry.input.size()), qPrintable(entry.families.join(QStringLiteral(", "))));
+        covered += entry.families;
+    }
+    int missing = 0;
+    for (const QString& family : families) {
+        const bool beyond = std::any_of(BeyondEveryTarget.begin(), BeyondEveryTarget.end(),
+                                        [&](const QString& start) { return family.startsWith(start); });
+        if (!covered.contains(family) && !beyond) {
+            std::printf("no entry stands for %s\n", qPrintable(family));
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+} // namespace FuzzCorpus
