@@ -21,9 +21,6 @@ public:
     void reset() override;
     bool bare() override;
 
-    // A page that is one paragraph of `bytes` letters.
-    static QString page(qsizetype bytes);
-
 private:
     PhoneWindow m_phone;
     xinshouzhinan* m_guide;
