@@ -16,6 +16,7 @@
 #include "app/AlertShow.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
+#include "channels/ChannelLog.h"
 #include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
