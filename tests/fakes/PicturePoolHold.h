@@ -8,10 +8,14 @@
 class PicturePoolHold {
 public:
     PicturePoolHold();
+    // Waits until every holder has let go: a holder that has not yet run when the test ends
+    // would otherwise take its permit from whatever is later made at the same address.
     ~PicturePoolHold();
     void release();
 
 private:
     QSemaphore m_release;
+    QSemaphore m_finished;
+    const int m_holders;
     int m_held;
 };
