@@ -216,7 +216,8 @@ public:
         watchdog.start(SettleMilliseconds);
         while (!settled() && !late)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        m_window.repaint();
+        // What the last pictures changed is painted, as the window paints it.
+        QCoreApplication::processEvents();
         for (int i = 0; i < Seats; ++i) {
             if (m_seats[i]->avatarSource() != addresses[i])
                 return false;
