@@ -5,7 +5,8 @@
 // QImageReader decode of the same bytes. For a PNG and a JPEG avatar, at one table (18 pictures)
 // and at ten tables in turn (180), the program prints the median CPU time per picture of the
 // client (every thread but the host's) and of the bare decode, their ratio (target: at most 2),
-// and how the client's CPU per picture grows from 18 to 180 pictures (target: at most 1.3, flat).
+// and how that ratio grows from 18 to 180 pictures (target: at most 1.3, flat); the ratio rather
+// than the time, so that a machine busier in one half of the run than in the other does not count.
 // It checks that every seat shows its player's picture (not the default one) and prints the
 // connections the host accepted over the whole run: the lane's 4 at most, kept and reused.
 // Exits non-zero when a target is missed.
@@ -194,9 +195,13 @@ public:
     {
         QStringList addresses;
         ++m_played;
+        // A picture that fails shows the default of the player's sex: alternating it from table to
+        // table tells this table's failures from the last one's.
+        const bool male = m_played % 2 == 1;
+        const QLatin1String failed(male ? "avatarboy" : "avatargirl");
         for (int i = 0; i < Seats; ++i) {
             const QJsonObject player{{"UserID", 100000 + m_played * Seats + i},
-                                     {"User", QJsonObject{{"Sex", 1}, {"LastLiveTime", m_played}}}};
+                                     {"User", QJsonObject{{"Sex", male ? 1 : 0}, {"LastLiveTime", m_played}}}};
             m_seats[i]->setUserinfo(player);
             addresses << RoomUser_ShuPing::avatarUrl(player);
             m_seats[i]->LoadImage(addresses.last());
@@ -204,7 +209,7 @@ public:
         const auto settled = [&] {
             for (int i = 0; i < Seats; ++i) {
                 const QString source = m_seats[i]->avatarSource();
-                if (source != addresses[i] && source != QLatin1String("avatarboy"))
+                if (source != addresses[i] && source != failed)
                     return false;
             }
             return true;
@@ -297,7 +302,7 @@ int main(int argc, char** argv)
         bare(bytes, Seats);
         const Figures one = measure(table, host, bytes, 1);
         const Figures ten = measure(table, host, bytes, Tables);
-        const double growth = ten.shown / one.shown;
+        const double growth = ten.ratio / one.ratio;
         met = met && one.ratio <= RatioTarget && ten.ratio <= RatioTarget && growth <= GrowthTarget && one.allShown &&
               ten.allShown;
         for (const auto& [pictures, figures] : {std::pair{Seats, one}, std::pair{Tables * Seats, ten}}) {
