@@ -424,13 +424,20 @@ void RoomUser_ShuPing::setAvatarPicture(const QPixmap& picture, const QString& s
 {
     m_avatarSource = source;
     if (picture.isNull()) {
+        avatar->setAttribute(Qt::WA_OpaquePaintEvent, false);
         avatar->clear();
         return;
     }
     // "zoom", top-aligned: fill the box keeping proportions and cut off what overflows below or aside.
+    // A decoded picture already comes at the size that fills the box: scaling it is a no-op.
     const QSize box = avatar->size();
     const QPixmap scaled = picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    avatar->setPixmap(scaled.copy((scaled.width() - box.width()) / 2, 0, box.width(), box.height()));
+    const QPixmap shown =
+        scaled.size() == box ? scaled : scaled.copy((scaled.width() - box.width()) / 2, 0, box.width(), box.height());
+    // A picture without transparency covers every pixel of its box: the window then repaints nothing
+    // beneath it (neither the tile's backdrop nor the screen's background) when a new one arrives.
+    avatar->setAttribute(Qt::WA_OpaquePaintEvent, !shown.hasAlphaChannel());
+    avatar->setPixmap(shown);
 }
 
 void RoomUser_ShuPing::DoAction(int action)
