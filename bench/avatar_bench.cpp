@@ -1,35 +1,58 @@
-// The avatars of a full table in normal play: 18 pictures of 256×256 from the web host, each
-// decoded the way a seat decodes it (off the window's thread, at the seat's box size) and shown,
-// against a bare QImageReader decode of the same file. Prints the median CPU time per picture of
-// both, over all threads, and their ratio (target: at most 2), for a PNG and a JPEG avatar.
+// The avatars of a table in normal play, the whole way: 18 seats are each told their player's
+// avatar address on a web host over HTTPS (a fake with kept connections, on a thread of its own
+// as a remote host would be); each picture of 256×256 is downloaded through the client's picture
+// lane, decoded off the window's thread at the seat's box size and shown. Against that, a bare
+// QImageReader decode of the same bytes. For a PNG and a JPEG avatar, at one table (18 pictures)
+// and at ten tables in turn (180), the program prints the median CPU time per picture of the
+// client (every thread but the host's) and of the bare decode, their ratio (target: at most 2),
+// and how that ratio grows from 18 to 180 pictures (target: at most 1.3, flat); the ratio rather
+// than the time, so that a machine busier in one half of the run than in the other does not count.
+// It checks that every seat shows its player's picture (not the default one) and prints the
+// connections the host accepted over the whole run: the lane's 4 at most, kept and reused.
 // Exits non-zero when a target is missed.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
+
+#include <pthread.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
 
-#include "platform/PictureDecoder.h"
+#include "FakeHttpServer.h"
+#include "TestCa.h"
+#include "app/GlobalObject.h"
+#include "app/Size.h"
+#include "platform/UrlLoader.h"
 #include "seats/RoomUser_ShuPing.h"
 
 namespace {
 
 constexpr int Seats = 18;
+constexpr int Tables = 10;
 constexpr int Runs = 7;
-constexpr double Target = 2;
-const QSize Box(114, 100);
+constexpr double RatioTarget = 2;
+constexpr double GrowthTarget = 1.3;
+// A table whose pictures are not all shown by then has failed.
+constexpr int SettleMilliseconds = 30000;
+// The face's colour, and how far a shown pixel of it may stray (grain and JPEG).
+const QColor Face(240, 200, 160);
+constexpr int FaceTolerance = 24;
 
-double cpuSeconds()
+double seconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
@@ -43,7 +66,7 @@ QByteArray avatar(const char* format)
     sky.setColorAt(1, QColor(230, 200, 170));
     painter.fillRect(image.rect(), sky);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(240, 200, 160));
+    painter.setBrush(Face);
     painter.drawEllipse(QPoint(128, 110), 70, 85);
     painter.setBrush(QColor(60, 40, 30));
     painter.drawEllipse(QPoint(100, 95), 9, 6);
@@ -72,62 +95,189 @@ double median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-// CPU per picture of a bare decode of `bytes`.
-double bare(const QByteArray& bytes)
+// CPU per picture of `pictures` bare decodes of `bytes`.
+double bare(const QByteArray& bytes, int pictures)
 {
-    const double start = cpuSeconds();
-    for (int i = 0; i < Seats; ++i) {
+    const double start = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < pictures; ++i) {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         if (QImageReader(&buffer).read().isNull())
             std::fprintf(stderr, "the bare decode failed\n");
     }
-    return (cpuSeconds() - start) / Seats;
+    return (seconds(CLOCK_PROCESS_CPUTIME_ID) - start) / pictures;
 }
 
-// The table: one box and one decoder per seat, as the seats hold them.
+// The web host on a thread of its own, serving one picture for every avatar address; its CPU is
+// told apart from the client's by its thread's clock.
+class RemoteHost {
+public:
+    explicit RemoteHost(const TestCa& ca)
+    {
+        m_server->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+        m_thread.start();
+        bool listening = false;
+        onHost([&] {
+            pthread_getcpuclockid(pthread_self(), &m_clock);
+            m_server->setKeepAlive(true);
+            listening = m_server->start(ca.certFile(), ca.keyFile());
+            m_hostAndPort = m_server->hostAndPort();
+        });
+        if (!listening)
+            qFatal("the web host could not listen");
+    }
+
+    ~RemoteHost()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QString hostAndPort() const { return m_hostAndPort; }
+
+    void serve(const QByteArray& picture, const QByteArray& contentType)
+    {
+        onHost([&] {
+            m_server->setHandler([picture, contentType](const FakeRequest& request) {
+                return request.path.startsWith("/Game/Images/avatar/") ? FakeReply{200, picture, contentType}
+                                                                      : FakeReply{404};
+            });
+        });
+    }
+
+    int connectionsAccepted()
+    {
+        int connections = 0;
+        onHost([&] { connections = m_server->connectionsAccepted(); });
+        return connections;
+    }
+
+    double cpuSeconds() const { return seconds(m_clock); }
+
+private:
+    template <typename Act> void onHost(Act act) { QMetaObject::invokeMethod(m_server, act, Qt::BlockingQueuedConnection); }
+
+    QThread m_thread;
+    FakeHttpServer* m_server = new FakeHttpServer;
+    clockid_t m_clock{};
+    QString m_hostAndPort;
+};
+
+// The client's CPU: the process's, less the host thread's.
+double clientCpuSeconds(const RemoteHost& host)
+{
+    return seconds(CLOCK_PROCESS_CPUTIME_ID) - host.cpuSeconds();
+}
+
+// A table of 18 seats; each table played is a new set of players.
 class Table {
 public:
     Table()
     {
+        // The design grid at its own size: one unit, one pixel.
+        Size::setClient(640, 960);
         m_window.resize(640, 960);
         for (int i = 0; i < Seats; ++i) {
-            auto* box = new QLabel(&m_window);
-            box->setGeometry((i % 5) * 120, (i / 5) * 130, Box.width(), Box.height());
-            auto* decoder = new PictureDecoder({RoomUser_ShuPing::MaxAvatarBytes, RoomUser_ShuPing::MaxAvatarSide}, box);
-            QObject::connect(decoder, &PictureDecoder::decoded, box, [this, box](const QImage& picture) {
-                box->setPixmap(QPixmap::fromImage(picture));
-                ++m_shown;
-            });
-            m_boxes << box;
-            m_decoders << decoder;
+            auto* seat = new RoomUser_ShuPing(&m_window);
+            seat->setGeometry((i % 5) * 125, (i / 5) * 160, 120, 150);
+            seat->setPosition(i + 1);
+            seat->setShow(true);
+            m_seats << seat;
         }
         m_window.show();
     }
 
-    // CPU per picture: every seat's picture decoded, handed back and drawn.
-    double show(const QByteArray& bytes)
+    // Every seat told a new player's avatar address, each picture downloaded, decoded and shown;
+    // false when some seat does not show its own picture in time.
+    bool play()
     {
-        for (QLabel* box : m_boxes)
-            box->clear();
-        m_shown = 0;
-        QCoreApplication::processEvents();
-        const double start = cpuSeconds();
-        for (PictureDecoder* decoder : m_decoders)
-            decoder->decode(bytes, Box, Qt::KeepAspectRatioByExpanding);
-        while (m_shown < Seats)
+        QStringList addresses;
+        ++m_played;
+        // A picture that fails shows the default of the player's sex: alternating it from table to
+        // table tells this table's failures from the last one's.
+        const bool male = m_played % 2 == 1;
+        const QLatin1String failed(male ? "avatarboy" : "avatargirl");
+        for (int i = 0; i < Seats; ++i) {
+            const QJsonObject player{{"UserID", 100000 + m_played * Seats + i},
+                                     {"User", QJsonObject{{"Sex", male ? 1 : 0}, {"LastLiveTime", m_played}}}};
+            m_seats[i]->setUserinfo(player);
+            addresses << RoomUser_ShuPing::avatarUrl(player);
+            m_seats[i]->LoadImage(addresses.last());
+        }
+        const auto settled = [&] {
+            for (int i = 0; i < Seats; ++i) {
+                const QString source = m_seats[i]->avatarSource();
+                if (source != addresses[i] && source != failed)
+                    return false;
+            }
+            return true;
+        };
+        bool late = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&late] { late = true; });
+        watchdog.start(SettleMilliseconds);
+        while (!settled() && !late)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        m_window.repaint();
-        return (cpuSeconds() - start) / Seats;
+        // What the last pictures changed is painted, as the window paints it.
+        QCoreApplication::processEvents();
+        for (int i = 0; i < Seats; ++i) {
+            if (m_seats[i]->avatarSource() != addresses[i])
+                return false;
+        }
+        return true;
+    }
+
+    // Whether every seat's avatar box, as the window draws it, shows the face of the picture
+    // rather than a default avatar or nothing.
+    bool showsFaces()
+    {
+        const QImage drawn = m_window.grab().toImage();
+        return std::all_of(m_seats.begin(), m_seats.end(), [&](const RoomUser_ShuPing* seat) {
+            // The picture fills the box's width, top-aligned: its face centre is at (128, 110) of 256.
+            const QSize box = seat->avatar->size();
+            const QPoint centre = seat->avatar->mapTo(&m_window, QPoint(box.width() / 2, box.width() * 110 / 256));
+            const QColor shown = drawn.pixelColor(centre * drawn.devicePixelRatio());
+            return std::abs(shown.red() - Face.red()) <= FaceTolerance &&
+                   std::abs(shown.green() - Face.green()) <= FaceTolerance &&
+                   std::abs(shown.blue() - Face.blue()) <= FaceTolerance;
+        });
     }
 
 private:
     QWidget m_window;
-    QList<QLabel*> m_boxes;
-    QList<PictureDecoder*> m_decoders;
-    int m_shown = 0;
+    QList<RoomUser_ShuPing*> m_seats;
+    int m_played = 0;
 };
+
+struct Figures {
+    double shown = 0;
+    double bare = 0;
+    double ratio = 0;
+    bool allShown = true;
+};
+
+// Medians over the runs of `tables` tables in turn, against as many bare decodes.
+Figures measure(Table& table, const RemoteHost& host, const QByteArray& bytes, int tables)
+{
+    std::vector<double> shown, decoded, ratios;
+    Figures figures;
+    for (int run = 0; run < Runs; ++run) {
+        const double start = clientCpuSeconds(host);
+        for (int t = 0; t < tables; ++t)
+            figures.allShown = table.play() && figures.allShown;
+        shown.push_back((clientCpuSeconds(host) - start) / (tables * Seats));
+        figures.allShown = table.showsFaces() && figures.allShown;
+        decoded.push_back(bare(bytes, tables * Seats));
+        ratios.push_back(shown.back() / decoded.back());
+    }
+    figures.shown = median(shown);
+    figures.bare = median(decoded);
+    figures.ratio = median(ratios);
+    return figures;
+}
 
 } // namespace
 
@@ -135,25 +285,39 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TestCa ca;
+    if (!ca.ok())
+        qFatal("no test CA");
+    RemoteHost host(ca);
+    GlobalObject::setWebHost(host.hostAndPort());
+    UrlLoader::setExtraCaFile(ca.caFile());
     Table table;
     bool met = true;
-    std::printf("%-6s %8s %14s %14s %8s\n", "format", "bytes", "shown (ms)", "bare (ms)", "ratio");
-    for (const char* format : {"png", "jpeg"}) {
+    std::printf("%-6s %8s %9s %14s %14s %8s %8s %6s\n", "format", "bytes", "pictures", "client (ms)", "bare (ms)",
+                "ratio", "growth", "shown");
+    for (const auto& [format, contentType] : {std::pair{"png", "image/png"}, std::pair{"jpeg", "image/jpeg"}}) {
         const QByteArray bytes = avatar(format);
-        table.show(bytes);  // warm up the plug-ins and the pool's threads
-        bare(bytes);
-        std::vector<double> shown, decoded, ratios;
-        for (int run = 0; run < Runs; ++run) {
-            shown.push_back(table.show(bytes));
-            decoded.push_back(bare(bytes));
-            ratios.push_back(shown.back() / decoded.back());
+        host.serve(bytes, contentType);
+        table.play(); // warm up the plug-ins, the threads and the lane's connections
+        bare(bytes, Seats);
+        const Figures one = measure(table, host, bytes, 1);
+        const Figures ten = measure(table, host, bytes, Tables);
+        const double growth = ten.ratio / one.ratio;
+        met = met && one.ratio <= RatioTarget && ten.ratio <= RatioTarget && growth <= GrowthTarget && one.allShown &&
+              ten.allShown;
+        for (const auto& [pictures, figures] : {std::pair{Seats, one}, std::pair{Tables * Seats, ten}}) {
+            std::printf("%-6s %8lld %9d %14.3f %14.3f %8.2f %8s %6s\n", format, static_cast<long long>(bytes.size()),
+                        pictures, figures.shown * 1000, figures.bare * 1000, figures.ratio,
+                        pictures == Seats ? "" : qPrintable(QString::number(growth, 'f', 2)),
+                        figures.allShown ? "all" : "NOT");
         }
-        const double ratio = median(ratios);
-        met = met && ratio <= Target;
-        std::printf("%-6s %8lld %14.3f %14.3f %8.2f\n", format, static_cast<long long>(bytes.size()),
-                    median(shown) * 1000, median(decoded) * 1000, ratio);
     }
-    std::printf("target: ratio <= %.1f (CPU per picture over all threads, medians of %d runs of %d seats)\n", Target,
-                Runs, Seats);
+    const int connections = host.connectionsAccepted();
+    met = met && connections <= UrlLoader::PicturesAtOnce;
+    std::printf("connections the host accepted for all %d pictures: %d (at most %d)\n",
+                2 * (Seats + Runs * Seats * (1 + Tables)), connections, UrlLoader::PicturesAtOnce);
+    std::printf("targets: ratio <= %.1f (client CPU per picture, every thread but the host's, against a bare decode;"
+                " medians of %d runs), growth from %d to %d pictures <= %.1f, every seat showing its picture\n",
+                RatioTarget, Runs, Seats, Tables * Seats, GrowthTarget);
     return met ? 0 : 1;
 }

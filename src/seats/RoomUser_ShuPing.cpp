@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -33,16 +35,42 @@ QLabel* picture(QWidget* parent, const QString& path)
     return label;
 }
 
-// The rounded, translucent backdrop of the tile and of its seat-number badge.
-void paintBackdrop(QWidget* widget, double radiusUnits, const QColor& fill)
+// The rounded, translucent backdrop of the tile and of its seat-number badge, drawn once for
+// every size and shared by the tiles. A new avatar repaints the backdrop under its box: a blit of
+// that part of the picture, where drawing the outline again would rasterize it whole, its
+// antialiased rows handed out to Qt's thread pool.
+QPixmap backdropPicture(QSize size, qreal ratio, double radiusUnits, const QColor& fill)
 {
-    QPainter p(widget);
+    const QString key = QStringLiteral("RoomUser_ShuPing/backdrop/%1x%2@%3/%4/%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ratio)
+                            .arg(radiusUnits)
+                            .arg(fill.rgba(), 0, 16);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap((QSizeF(size) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     const double weight = std::max(1, u(3));
     p.setPen(QPen(QColor(255, 255, 255, 77), weight));
     p.setBrush(fill);
-    const QRectF box = QRectF(widget->rect()).adjusted(weight / 2, weight / 2, -weight / 2, -weight / 2);
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(weight / 2, weight / 2, -weight / 2, -weight / 2);
     p.drawRoundedRect(box, u(radiusUnits), u(radiusUnits));
+    p.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+void paintBackdrop(QWidget* widget, const QRect& dirty, double radiusUnits, const QColor& fill)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    const QPixmap picture = backdropPicture(widget->size(), ratio, radiusUnits, fill);
+    QPainter(widget).drawPixmap(dirty.topLeft(), picture,
+                                QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
 }
 
 // The badge is a widget of its own: the room screen reaches it by name.
@@ -57,7 +85,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { paintBackdrop(this, m_radius, m_fill); }
+    void paintEvent(QPaintEvent* event) override { paintBackdrop(this, event->rect(), m_radius, m_fill); }
 
 private:
     double m_radius;
@@ -196,11 +224,11 @@ void RoomUser_ShuPing::placeChildren()
 
 void RoomUser_ShuPing::resizeEvent(QResizeEvent*) { placeChildren(); }
 
-void RoomUser_ShuPing::paintEvent(QPaintEvent*)
+void RoomUser_ShuPing::paintEvent(QPaintEvent* event)
 {
     // The tile's own backdrop, behind every child: painted, not a child of its own, since 18 tiles
     // are built with the room screen.
-    paintBackdrop(this, 6, QColor(0, 0, 0, 51));
+    paintBackdrop(this, event->rect(), 6, QColor(0, 0, 0, 51));
 }
 
 void RoomUser_ShuPing::setPosition(int position)
@@ -396,13 +424,20 @@ void RoomUser_ShuPing::setAvatarPicture(const QPixmap& picture, const QString& s
 {
     m_avatarSource = source;
     if (picture.isNull()) {
+        avatar->setAttribute(Qt::WA_OpaquePaintEvent, false);
         avatar->clear();
         return;
     }
     // "zoom", top-aligned: fill the box keeping proportions and cut off what overflows below or aside.
+    // A decoded picture already comes at the size that fills the box: scaling it is a no-op.
     const QSize box = avatar->size();
     const QPixmap scaled = picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    avatar->setPixmap(scaled.copy((scaled.width() - box.width()) / 2, 0, box.width(), box.height()));
+    const QPixmap shown =
+        scaled.size() == box ? scaled : scaled.copy((scaled.width() - box.width()) / 2, 0, box.width(), box.height());
+    // A picture without transparency covers every pixel of its box: the window then repaints nothing
+    // beneath it (neither the tile's backdrop nor the screen's background) when a new one arrives.
+    avatar->setAttribute(Qt::WA_OpaquePaintEvent, !shown.hasAlphaChannel());
+    avatar->setPixmap(shown);
 }
 
 void RoomUser_ShuPing::DoAction(int action)

@@ -1,6 +1,9 @@
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +40,15 @@ QJsonObject seat(const QVariant& userId, bool male = true, const QString& versio
 }
 
 const QJsonObject openRoom{{"Hide", "false"}, {"Step", 0}};
+
+QByteArray encoded(const QImage& picture, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(picture);
+    return bytes;
+}
 
 } // namespace
 
@@ -259,6 +271,49 @@ private slots:
         hold.release();
         QTRY_COMPARE(tile.avatarSource(), QStringLiteral("https://%1/Game/Images/avatar/42.png?t=3").arg(web.host()));
         QVERIFY(!tile.avatar->pixmap().isNull());
+        UrlLoader::setExtraCaFile(QString());
+    }
+
+    // A new avatar repaints only its box on screen. After an opaque picture, one with transparency
+    // shows the seat beneath it again, not what the window drew there before: on screen the box is
+    // as it was before any picture.
+    void avatarOnScreenAfterAnOpaqueOne()
+    {
+        TestCa ca;
+        QVERIFY(ca.ok());
+        FakeWebService web;
+        QImage opaque(256, 256, QImage::Format_RGB32);
+        opaque.fill(Qt::red);
+        QImage clear(256, 256, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        const QByteArray opaqueBytes = encoded(opaque, "jpeg");
+        const QByteArray clearBytes = encoded(clear, "png");
+        web.setPage("/Game/Images/avatar/41.png", [opaqueBytes](const FakeRequest&) { return opaqueBytes; });
+        web.setPage("/Game/Images/avatar/42.png", [clearBytes](const FakeRequest&) { return clearBytes; });
+        QVERIFY(web.start(ca.certFile(), ca.keyFile(), 0));
+        GlobalObject::setWebHost(web.host());
+        UrlLoader::setExtraCaFile(ca.caFile());
+        QWidget table;
+        table.resize(200, 200);
+        auto* tile = new RoomUser_ShuPing(&table);
+        tile->move(20, 20);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QPoint middle = tile->avatar->mapTo(&table, tile->avatar->rect().center());
+        const auto onScreen = [&] {
+            return table.screen()->grabWindow(table.winId()).toImage().pixelColor(middle).rgb();
+        };
+        // The seat and the table, drawn afresh before any picture.
+        const QRgb beneath = table.grab().toImage().pixelColor(middle).rgb();
+        const QString address = QStringLiteral("https://%1/Game/Images/avatar/%2.png?t=3").arg(web.host());
+        tile->Show(seat(41), {}, openRoom);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->avatarSource(), address.arg(41), 15000);
+        // JPEG's red is near, not exact.
+        const auto red = [](QRgb pixel) { return qRed(pixel) > 240 && qGreen(pixel) < 16 && qBlue(pixel) < 16; };
+        QTRY_VERIFY(red(onScreen()));
+        tile->Show(seat(42), {}, openRoom);
+        QTRY_COMPARE_WITH_TIMEOUT(tile->avatarSource(), address.arg(42), 15000);
+        QTRY_COMPARE(onScreen(), beneath);
         UrlLoader::setExtraCaFile(QString());
     }
 
