@@ -98,11 +98,19 @@ private slots:
         QTRY_COMPARE(page->txtMessages()->lineCount(), 1 + 1 + 51);  // welcome, success line, pushes
         QTest::mouseClick(page->refreshButton(), Qt::LeftButton);
         // Refreshing a live channel ends its connection first, which adds the client's notice:
-        // the stored 50 are pushes 3 to 51 and that notice; the push of type 2 is gone.
-        QTRY_COMPARE(page->txtMessages()->lineCount(), 49);
-        QVERIFY(lines().value(0).endsWith("<br>系统检测到与大喇叭频道断开了，请刷新重连！"));
-        QVERIFY(lines().value(1).endsWith("<br>50"));
-        QVERIFY(lines().last().endsWith("<br>3"));
+        // the stored 50 are pushes 3 to 51 and that notice; the push of type 2 is gone. The new
+        // connection's own lines may already stand above them: the page puts lines on once a
+        // frame, so the rebuilt page alone need never be on show.
+        const auto rebuilt = [this] {
+            const QStringList shown = lines();
+            for (qsizetype i = 0; i < shown.size(); ++i)
+                if (shown.at(i).endsWith("<br>系统检测到与大喇叭频道断开了，请刷新重连！"))
+                    return shown.mid(i);
+            return QStringList();
+        };
+        QTRY_COMPARE(rebuilt().size(), 49);
+        QVERIFY(rebuilt().value(1).endsWith("<br>50"));
+        QVERIFY(rebuilt().last().endsWith("<br>3"));
         // Refresh while connected still asks the client to connect: a new attempt.
         QTRY_COMPARE(kit->server->acceptedCount(), 2);
         QTest::mouseClick(page->clearButton(), Qt::LeftButton);
