@@ -163,7 +163,9 @@ private slots:
     {
         GlobalObject::GlobalSO()->setValue("HaoYouTiXing", false);
         connectAndWait();
-        for (const auto& call : m_server->callsBeforeMarker(m_server->lastSession()))
+        const QList<FakeRtmpServer::Call> calls = m_server->callsBeforeMarker(m_server->lastSession());
+        QVERIFY(FakeRtmpServer::markerAnswered(calls));
+        for (const auto& call : calls)
             QVERIFY(call.name != "ShangXian");
     }
 

@@ -397,6 +397,11 @@ QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session)
     return before;
 }
 
+bool FakeRtmpServer::markerAnswered(const QList<Call>& calls)
+{
+    return calls.isEmpty() || calls.last().name != noAnswer().name;
+}
+
 int FakeRtmpServer::connectionsBeforeMarker()
 {
     return m_marker.connectionsBefore(port());

@@ -95,6 +95,9 @@ public:
     // the calls made before, and what it sent on reading them came before the second answer.
     // When the link closes first, the session's calls so far and a "(no answer)" entry.
     QList<Call> callsBeforeMarker(int session);
+    // False when `calls` ends in the entry of a marker that got no answer: a check that the
+    // link stayed up and sent nothing needs both.
+    static bool markerAnswered(const QList<Call>& calls);
     // The connections clients opened before a marker connection the test opens now, counted
     // from the start: a client's connect begins with a TCP connect on loopback that the server
     // accepts in order, so a connection the act opened is counted. Marker connections are

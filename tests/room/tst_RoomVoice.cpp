@@ -197,7 +197,9 @@ private slots:
         if (!published.isEmpty())
             QTRY_COMPARE(streams(t.voice, true), QStringList {app + published});
         if (played.isEmpty() && published.isEmpty()) {
-            for (const FakeRtmpServer::Call& call : t.voice.callsBeforeMarker(t.voice.lastSession()))
+            const QList<FakeRtmpServer::Call> calls = t.voice.callsBeforeMarker(t.voice.lastSession());
+            QVERIFY(FakeRtmpServer::markerAnswered(calls));
+            for (const FakeRtmpServer::Call& call : calls)
                 QVERIFY2(call.name != "play" && call.name != "publish", qPrintable(call.name));
             QVERIFY(streams(t.voice, false).isEmpty() && streams(t.voice, true).isEmpty());
         }
