@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "TestFailure.h"
+
 bool ConnectionMarker::take(QTcpSocket* socket, int accepted)
 {
     if (!m_port || socket->peerPort() != m_port)
@@ -16,13 +18,15 @@ bool ConnectionMarker::take(QTcpSocket* socket, int accepted)
     return true;
 }
 
-int ConnectionMarker::connectionsBefore(quint16 port)
+int ConnectionMarker::connectionsBefore(quint16 port, const std::source_location& caller)
 {
     QCoreApplication::processEvents();
     QTcpSocket marker;
     // Bound first, so that the server knows the marker by its port when it accepts it.
-    if (!marker.bind(QHostAddress::LocalHost, 0))
+    if (!marker.bind(QHostAddress::LocalHost, 0)) {
+        TestFailure::report(caller, "the order marker connection could not take a port");
         return -1;
+    }
     m_port = marker.localPort();
     m_before = -1;
     marker.connectToHost(QHostAddress::LocalHost, port);
@@ -36,5 +40,7 @@ int ConnectionMarker::connectionsBefore(quint16 port)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     m_port = 0;
+    if (m_before < 0)
+        TestFailure::report(caller, "the order marker connection was never accepted");
     return m_before;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <source_location>
+
 #include <QtGlobal>
 
 class QTcpSocket;
@@ -13,8 +15,9 @@ public:
     // so far) is kept as the answer and the marker is closed.
     bool take(QTcpSocket* socket, int accepted);
     // Opens the marker to `port` on loopback and waits until the server has taken it: the
-    // connections counted before it, or -1 when it never came.
-    int connectionsBefore(quint16 port);
+    // connections counted before it. When it never came, fails the running test at `caller`
+    // and gives -1.
+    int connectionsBefore(quint16 port, const std::source_location& caller);
 
 private:
     quint16 m_port = 0;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "TestFailure.h"
 #include "platform/UrlLoader.h"
 
 QByteArray FakeRequest::query(const QByteArray& name) const
@@ -129,7 +130,7 @@ void FakeHttpServer::serve(QTcpSocket* socket)
         socket->disconnectFromHost();
 }
 
-QList<QByteArray> FakeHttpServer::requestsBeforeMarker()
+QList<QByteArray> FakeHttpServer::requestsBeforeMarker(std::source_location caller)
 {
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::processEvents();
@@ -146,8 +147,10 @@ QList<QByteArray> FakeHttpServer::requestsBeforeMarker()
                     + QString::fromLatin1(m_markerPath));
         loop.exec();
         m_markerPath.clear();
-        if (m_linesBeforeMarker < 0)
-            return m_lines + QList<QByteArray>{"(no marker came)"};
+        if (m_linesBeforeMarker < 0) {
+            TestFailure::report(caller, "the web order marker request never came to the server");
+            return m_lines;
+        }
     }
     return m_lines.mid(0, m_linesBeforeMarker);
 }

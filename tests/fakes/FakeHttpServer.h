@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 
 #include <QByteArray>
 #include <QList>
@@ -62,8 +63,9 @@ public:
     // then), and waits for each reply. The client has read the replies served before the
     // first marker by the time it reads the first marker's reply, so whatever it asked while
     // handling them, or in the act, went out before the second marker and is listed. Markers
-    // are not recorded.
-    QList<QByteArray> requestsBeforeMarker();
+    // are not recorded. A marker that never came proves nothing, so it fails the running test
+    // at the caller's line.
+    QList<QByteArray> requestsBeforeMarker(std::source_location caller = std::source_location::current());
     // The same order for a host where nothing listens: returns once a marker request made now
     // to `hostAndPort` has failed in the client, by when the failures of requests made before it
     // have been handed over too. False when the marker got an answer or none came.

@@ -195,7 +195,7 @@ QStringList FakeRoomServer::commandsBefore(const QString& marker)
     return names.mid(0, at);
 }
 
-int FakeRoomServer::connectionsBeforeMarker()
+int FakeRoomServer::connectionsBeforeMarker(std::source_location caller)
 {
-    return m_marker.connectionsBefore(port());
+    return m_marker.connectionsBefore(port(), caller);
 }

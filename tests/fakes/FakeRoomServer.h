@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 
 #include <QByteArray>
 #include <QHash>
@@ -73,8 +74,9 @@ public:
     QStringList commandsBefore(const QString& marker);
     // The connections clients opened before a marker connection the test opens now: a client
     // starts its TCP connect on loopback at once and the server accepts in order, so a link the
-    // act opened is counted. The marker is neither counted nor taken as the client.
-    int connectionsBeforeMarker();
+    // act opened is counted. The marker is neither counted nor taken as the client. Fails the
+    // running test when the marker never came.
+    int connectionsBeforeMarker(std::source_location caller = std::source_location::current());
 
 signals:
     void frameReceived(const FakeRoomFrame& frame);

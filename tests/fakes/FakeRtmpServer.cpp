@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "TestFailure.h"
 #include "platform/Amf0Reader.h"
 #include "platform/Amf0Writer.h"
 #include "platform/ByteCursor.h"
@@ -16,13 +17,6 @@
 namespace {
 constexpr int HandshakeSize = 1536;
 
-// The entry that stands for a marker that got no answer, among the calls a session made.
-FakeRtmpServer::Call noAnswer()
-{
-    FakeRtmpServer::Call call;
-    call.name = QStringLiteral("(no answer)");
-    return call;
-}
 } // namespace
 
 FakeRtmpServer::FakeRtmpServer(QObject* parent)
@@ -361,18 +355,19 @@ void FakeRtmpServer::dropSession(int id)
     if (!m_sessions.contains(id))
         return;
     Session s = m_sessions.take(id);
+    m_callsOfClosed.insert(id, s.calls);
     s.socket->disconnect(this);
     s.socket->deleteLater();
     emit sessionClosed(id);
 }
 
-QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session)
+std::pair<QList<FakeRtmpServer::Call>, FakeRtmpServer::MarkerEnd> FakeRtmpServer::callsUntilMarker(int session)
 {
     QList<Call> before;
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::processEvents();
         if (!m_sessions.contains(session))
-            return before << noAnswer();
+            return {m_callsOfClosed.value(session), m_callsOfClosed.contains(session) ? MarkerEnd::Closed : MarkerEnd::NoSession};
         bool answered = false;
         QEventLoop loop;
         connect(this, &FakeRtmpServer::pingAnswered, &loop, [&](int id) {
@@ -389,20 +384,48 @@ QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session)
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         sendPing(session, 0x6d61726b);  // "mark"
         loop.exec();
-        if (!answered) {
-            const QList<Call> calls = m_sessions.contains(session) ? m_sessions.value(session).calls : before;
-            return calls + QList<Call>{noAnswer()};
-        }
+        if (answered)
+            continue;
+        if (!m_sessions.contains(session))
+            return {m_callsOfClosed.value(session), MarkerEnd::Closed};
+        return {m_sessions.value(session).calls, MarkerEnd::Silent};
     }
-    return before;
+    return {before, MarkerEnd::Answered};
 }
 
-bool FakeRtmpServer::markerAnswered(const QList<Call>& calls)
+QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session, std::source_location caller)
 {
-    return calls.isEmpty() || calls.last().name != noAnswer().name;
+    const auto [calls, end] = callsUntilMarker(session);
+    if (end != MarkerEnd::Answered)
+        TestFailure::report(caller, whyUnanswered(end));
+    return calls;
 }
 
-int FakeRtmpServer::connectionsBeforeMarker()
+QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarkerOrClose(int session, std::source_location caller)
 {
-    return m_marker.connectionsBefore(port());
+    const auto [calls, end] = callsUntilMarker(session);
+    if (end != MarkerEnd::Answered && end != MarkerEnd::Closed)
+        TestFailure::report(caller, whyUnanswered(end));
+    return calls;
+}
+
+const char* FakeRtmpServer::whyUnanswered(MarkerEnd end)
+{
+    switch (end) {
+    case MarkerEnd::Closed:
+        return "the RTMP order marker got no answer: the link closed before it "
+               "(an act that may close the link asks callsBeforeMarkerOrClose)";
+    case MarkerEnd::Silent:
+        return "the RTMP order marker got no answer on a link still up";
+    case MarkerEnd::NoSession:
+        return "the RTMP order marker was asked of a session this server never had";
+    case MarkerEnd::Answered:
+        break;
+    }
+    return "";
+}
+
+int FakeRtmpServer::connectionsBeforeMarker(std::source_location caller)
+{
+    return m_marker.connectionsBefore(port(), caller);
 }

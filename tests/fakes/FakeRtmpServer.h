@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
+#include <utility>
 
 #include <QHash>
 #include <QObject>
@@ -93,16 +95,19 @@ public:
     // answered the second of two pings the server sends in turn: the client reads a ping after
     // everything the service sent before it, so by the first answer it has read the answers to
     // the calls made before, and what it sent on reading them came before the second answer.
-    // When the link closes first, the session's calls so far and a "(no answer)" entry.
-    QList<Call> callsBeforeMarker(int session);
-    // False when `calls` ends in the entry of a marker that got no answer: a check that the
-    // link stayed up and sent nothing needs both.
-    static bool markerAnswered(const QList<Call>& calls);
+    // A marker that gets no answer proves nothing of what the act sent, so it fails the running
+    // test at the caller's line: the link closed or stayed silent before the answer came.
+    QList<Call> callsBeforeMarker(int session, std::source_location caller = std::source_location::current());
+    // The same for an act that may close the link: the calls the session made before the marker
+    // was answered or the link closed, whichever came first (a closed link sends nothing more).
+    // Fails the running test only when the link stayed up and never answered.
+    QList<Call> callsBeforeMarkerOrClose(int session,
+                                         std::source_location caller = std::source_location::current());
     // The connections clients opened before a marker connection the test opens now, counted
     // from the start: a client's connect begins with a TCP connect on loopback that the server
     // accepts in order, so a connection the act opened is counted. Marker connections are
-    // neither counted nor kept as sessions.
-    int connectionsBeforeMarker();
+    // neither counted nor kept as sessions. Fails the running test when the marker never came.
+    int connectionsBeforeMarker(std::source_location caller = std::source_location::current());
 
     // A call from the service to the client (transaction 0: no answer expected).
     void callClient(int session, const QString& name, const AmfList& args, bool amf3 = true);
@@ -128,9 +133,15 @@ private:
     void answerStreamCommand(Session& s, const Call& call);
     void relayAudio(const Session& from, quint32 streamId, const QByteArray& payload);
     void dropSession(int id);
+    enum class MarkerEnd { Answered, Closed, Silent, NoSession };
+    // The calls `session` made before the marker's answer or the link's close, and which came.
+    std::pair<QList<Call>, MarkerEnd> callsUntilMarker(int session);
+    static const char* whyUnanswered(MarkerEnd end);
 
     QTcpServer* m_server;
     QHash<int, Session> m_sessions;
+    // The calls of sessions that closed, so that a marker still shows what a closed link sent.
+    QHash<int, QList<Call>> m_callsOfClosed;
     QHash<QString, CallHandler> m_handlers;
     ConnectPolicy m_policy;
     bool m_holdHandshake = false;

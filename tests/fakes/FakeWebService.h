@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 
 #include <QHash>
 #include <QObject>
@@ -35,7 +36,10 @@ public:
     void setPageRedirect(const QByteArray& path, const QByteArray& location);
     const QList<QByteArray>& requestLines() const { return m_server.requestLines(); }
     // The request lines sent before a marker request made now (see FakeHttpServer).
-    QList<QByteArray> requestsBeforeMarker() { return m_server.requestsBeforeMarker(); }
+    QList<QByteArray> requestsBeforeMarker(std::source_location caller = std::source_location::current())
+    {
+        return m_server.requestsBeforeMarker(caller);
+    }
 
 private:
     FakeReply answer(const FakeRequest& request);

@@ -114,11 +114,11 @@ QList<QByteArray> LobbyBackends::requests(const QByteArray& method) const
     return lines;
 }
 
-QList<QByteArray> LobbyBackends::requestsBeforeMarker(const QByteArray& method)
+QList<QByteArray> LobbyBackends::requestsBeforeMarker(const QByteArray& method, std::source_location caller)
 {
     QList<QByteArray> lines;
-    for (const QByteArray& line : web.requestsBeforeMarker())
-        if (line.contains("&method=" + method + "&") || line.startsWith("(no marker"))
+    for (const QByteArray& line : web.requestsBeforeMarker(caller))
+        if (line.contains("&method=" + method + "&"))
             lines << line;
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <source_location>
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -59,7 +60,8 @@ struct LobbyBackends {
     QList<QByteArray> requests(const QByteArray& method) const;
     // Requests for `method` sent before an order marker (FakeHttpServer::requestsBeforeMarker):
     // by then the client has read every reply served so far and sent what they made it ask.
-    QList<QByteArray> requestsBeforeMarker(const QByteArray& method);
+    QList<QByteArray> requestsBeforeMarker(const QByteArray& method,
+                                           std::source_location caller = std::source_location::current());
     // Taps a widget in its middle, as a finger would.
     static void tap(QWidget* widget);
 

@@ -4,6 +4,7 @@
 // helpers that find its children where a finger would and answer its message boxes.
 
 #include <algorithm>
+#include <source_location>
 
 #include <QDir>
 #include <QJsonArray>
@@ -191,7 +192,10 @@ protected:
     }
     // The web requests sent so far, once the replies in flight are in and handled: an order
     // marker (FakeHttpServer::requestsBeforeMarker).
-    QList<QByteArray> settle() { return m_web->requestsBeforeMarker(); }
+    QList<QByteArray> settle(std::source_location caller = std::source_location::current())
+    {
+        return m_web->requestsBeforeMarker(caller);
+    }
     // The message boxes open now are exactly `expected` once the replies in flight are in.
     void expectAlerts(const QString& expected)
     {

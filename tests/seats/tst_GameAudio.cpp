@@ -192,7 +192,7 @@ private slots:
         m_server->releaseHandshake();
         // A client still on the link would send its connect before it answers a ping that
         // follows the handshake's answer.
-        for (const FakeRtmpServer::Call& call : m_server->callsBeforeMarker(session))
+        for (const FakeRtmpServer::Call& call : m_server->callsBeforeMarkerOrClose(session))
             QVERIFY(call.name != "connect");
         QVERIFY(m_connectCodes.isEmpty());
         QCOMPARE(m_server->acceptedCount(), 0);
