@@ -6,7 +6,7 @@
 
 #include "FakeRoomServer.h"
 #include "RoomTestKit.h"
-#include "platform/Amf0Writer.h"
+#include "RtmpServiceCall.h"
 #include "platform/AmfValue.h"
 #include "platform/RtmpChunkWriter.h"
 #include "room/RoomFrameCodec.h"
@@ -257,26 +257,14 @@ Frames dawnNotes(qsizetype bytes)
     return frames;
 }
 
-// An AMF3 command as the loudspeaker service writes it: a zero byte, then AMF0 values whose
-// records switch to AMF3.
 QByteArray commandBody(const QString& name, const AmfList& arguments)
 {
-    Amf0Writer values(true);
-    values.write(AmfValue::string(name));
-    values.write(AmfValue::number(0));
-    values.write(AmfValue::null());
-    for (const AmfValue& argument : arguments)
-        values.write(argument);
-    return QByteArray(1, '\0') + values.bytes();
+    return RtmpServiceCall::body(RtmpServiceCall::Encoding::Amf3, name, arguments);
 }
 
 RtmpMessage commandMessage(const QByteArray& body)
 {
-    RtmpMessage rtmp;
-    rtmp.chunkStreamId = 3;
-    rtmp.typeId = RtmpMessage::CommandAmf3;
-    rtmp.payload = body;
-    return rtmp;
+    return RtmpServiceCall::message(RtmpServiceCall::Encoding::Amf3, body);
 }
 
 } // namespace HostileInputs

@@ -70,8 +70,7 @@ Frames giftResults(qsizetype bytes);
 // one dawn whose notes are all for everybody.
 Frames dawnNotes(qsizetype bytes);
 
-// An AMF3 command as the loudspeaker service writes it: a zero byte, then AMF0 values whose
-// records switch to AMF3.
+// A call of the loudspeaker service, in AMF3 as it writes them (RtmpServiceCall::body).
 QByteArray commandBody(const QString& name, const AmfList& arguments);
 // That body as one message on the command chunk stream.
 RtmpMessage commandMessage(const QByteArray& body);

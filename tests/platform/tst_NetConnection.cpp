@@ -6,6 +6,7 @@
 #include "FakeRtmpServer.h"
 #include "RtmpAggregate.h"
 #include "RtmpOpening.h"
+#include "RtmpServiceCall.h"
 #include "platform/ManualClock.h"
 #include "platform/Amf0Writer.h"
 #include "platform/NetConnection.h"
@@ -69,26 +70,6 @@ void runOut(ManualClock& clock)
 AmfValue s(const char* text)
 {
     return AmfValue::string(QString::fromUtf8(text));
-}
-
-// The body of an AMF0 call of the service: name, no transaction, no command object, one argument.
-QByteArray callBody(const QString& name, const AmfValue& argument)
-{
-    Amf0Writer amf;
-    amf.write(AmfValue::string(name));
-    amf.write(AmfValue::number(0));
-    amf.write(AmfValue::null());
-    amf.write(argument);
-    return amf.bytes();
-}
-
-RtmpMessage callMessage(const QByteArray& body)
-{
-    RtmpMessage message;
-    message.chunkStreamId = 3;
-    message.typeId = RtmpMessage::CommandAmf0;
-    message.payload = body;
-    return message;
 }
 
 // `bodies` as one aggregate message of AMF0 calls.
@@ -337,7 +318,8 @@ private slots:
             QList<QByteArray> bodies;
             QStringList texts;
             for (int n = from; n < from + count; ++n) {
-                bodies << callBody("onposting", AmfValue::string(QString::number(n)));
+                bodies << RtmpServiceCall::body(RtmpServiceCall::Encoding::Amf0, "onposting",
+                                                {AmfValue::string(QString::number(n))});
                 texts << QString::number(n);
             }
             QByteArray wire;
@@ -345,7 +327,7 @@ private slots:
                 wire = peer.write(aggregateOf(bodies));
             else
                 for (const QByteArray& body : bodies)
-                    wire += peer.write(callMessage(body));
+                    wire += peer.write(RtmpServiceCall::message(RtmpServiceCall::Encoding::Amf0, body));
             return std::pair{wire, texts};
         };
         const int count = 3 * NetConnection::MessagesPerSlice + 5;

@@ -19,6 +19,11 @@ LocalBackend::LocalBackend(const QString& dataDir, QObject* parent)
 
 LocalBackend::~LocalBackend() = default;
 
+LocalBackend::Ports LocalBackend::Ports::anyFree()
+{
+    return {.web = 0, .download = 0, .rtmp = 0, .firstRoom = DemoRoom::freeNumbers(DemoLobby::roomCount)};
+}
+
 DemoRoom* LocalBackend::room(int place) const
 {
     return place >= 1 && place <= int(m_rooms.size()) ? m_rooms[place - 1].get() : nullptr;

@@ -30,6 +30,10 @@ public:
         quint16 download = 47080;
         quint16 rtmp = 1935;
         int firstRoom = 1;
+
+        // Ports of its own, for a backend that runs beside others (tests): the services listen
+        // on free ports, the demo rooms at room numbers free now (`firstRoom` below 1 when none).
+        static Ports anyFree();
     };
 
     // Makes the CA under `dataDir` (a fresh temporary folder when empty).

@@ -3,7 +3,6 @@
 #include <QtTest>
 
 #include "DemoData.h"
-#include "DemoLobby.h"
 #include "DemoMoonCards.h"
 #include "DemoRoom.h"
 #include "FakeRoomServer.h"
@@ -28,11 +27,7 @@ class tst_HostileFloods : public QObject {
     void start(const QStringList& floods)
     {
         m_backend = std::make_unique<LocalBackend>();
-        LocalBackend::Ports ports;
-        ports.web = 0;
-        ports.download = 0;
-        ports.rtmp = 0;
-        ports.firstRoom = DemoRoom::freeNumbers(DemoLobby::roomCount);
+        const LocalBackend::Ports ports = LocalBackend::Ports::anyFree();
         QVERIFY(ports.firstRoom > 0);
         QVERIFY2(m_backend->start(ports), qPrintable(m_backend->problems().join('\n')));
         const QStringList problems = HostileFloods::install(*m_backend, floods, false);

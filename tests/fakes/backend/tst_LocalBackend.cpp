@@ -1,8 +1,6 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "DemoLobby.h"
-#include "DemoRoom.h"
 #include "FirstViewFixture.h"
 #include "LocalBackend.h"
 #include "channels/DaLaBaServerClass.h"
@@ -37,11 +35,7 @@ private slots:
     {
         m_backend = std::make_unique<LocalBackend>();
         LocalBackend& backend = *m_backend;
-        LocalBackend::Ports ports;
-        ports.web = 0;
-        ports.download = 0;
-        ports.rtmp = 0;
-        ports.firstRoom = DemoRoom::freeNumbers(DemoLobby::roomCount);
+        const LocalBackend::Ports ports = LocalBackend::Ports::anyFree();
         QVERIFY(ports.firstRoom > 0);
         QVERIFY2(backend.start(ports) && backend.problems().isEmpty(), qPrintable(backend.problems().join('\n')));
         const FakeRtmpServer& rtmp = backend.rtmp();
