@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "TestFailure.h"
+
 namespace {
 
 std::optional<QByteArray> inflateAll(const QByteArray& stream)
@@ -85,6 +87,9 @@ void FakeRoomServer::incomingConnection(qintptr descriptor)
     m_client = socket;
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        // What came before the close is the client's too.
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket);
         m_buffers.remove(socket);
         socket->deleteLater();
         emit clientDisconnected();
@@ -169,7 +174,7 @@ QStringList FakeRoomServer::commands() const
     return names;
 }
 
-QStringList FakeRoomServer::commandsBefore(const QString& marker)
+QStringList FakeRoomServer::commandsBefore(const QString& marker, std::source_location caller)
 {
     const auto markerAt = [&] {
         for (qsizetype i = 0; i < m_received.size(); ++i) {
@@ -178,21 +183,40 @@ QStringList FakeRoomServer::commandsBefore(const QString& marker)
         }
         return qsizetype(-1);
     };
-    if (markerAt() < 0) {
-        QEventLoop loop;
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        connect(this, &FakeRoomServer::frameReceived, &loop, [&](const FakeRoomFrame& frame) {
-            if (frame.command() == marker)
-                loop.quit();
-        });
-        loop.exec();
-    }
+    if (markerAt() < 0)
+        waitFor(&FakeRoomServer::frameReceived, [&] { return markerAt() >= 0 || !hasClient(); });
     const qsizetype at = markerAt();
-    QStringList names = commands();
-    if (at < 0)
-        return names << QStringLiteral("(no %1 came)").arg(marker);
+    if (at < 0) {
+        TestFailure::report(caller, hasClient() ? "the room order marker never came on a link still up"
+                                                : "the room order marker never came: the link closed before it "
+                                                  "(an act that closes the link asks commandsUntilClosed)");
+        return commands();
+    }
+    const QStringList names = commands().mid(0, at);
     m_received.removeAt(at);
-    return names.mid(0, at);
+    return names;
+}
+
+QStringList FakeRoomServer::commandsUntilClosed(std::source_location caller)
+{
+    if (hasClient())
+        waitFor(&FakeRoomServer::clientDisconnected, [&] { return !hasClient(); });
+    if (hasClient())
+        TestFailure::report(caller, "the room link was expected closed but stays open");
+    return commands();
+}
+
+template <class Signal, class Done>
+void FakeRoomServer::waitFor(Signal signal, Done done)
+{
+    // Generous: this waits only for what must come, and a sanitizer build on a busy machine is slow.
+    QEventLoop loop;
+    QTimer::singleShot(WaitMs, &loop, &QEventLoop::quit);
+    connect(this, signal, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    loop.exec();
 }
 
 int FakeRoomServer::connectionsBeforeMarker(std::source_location caller)

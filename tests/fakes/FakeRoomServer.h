@@ -67,11 +67,15 @@ public:
     QStringList commands() const;
     int connections() const { return m_connections; }
     void clearReceived() { m_received.clear(); }
-    // What the client sent before its next frame of `marker`, waiting up to five seconds for that
-    // frame. The link keeps the order of writes, so a test that has the client write a marker
-    // after an act finds here all the act sent, and no deadline decides what "never" means. The
-    // marker is taken out of what was received; when it never came, the list says so at its end.
-    QStringList commandsBefore(const QString& marker);
+    // What the client sent before its next frame of `marker`. The link keeps the order of writes,
+    // so a test that has the client write a marker after an act finds here all the act sent, and
+    // no deadline decides what "never" means. The marker is taken out of what was received. Fails
+    // the running test when the marker never comes: a check that nothing was sent proves nothing
+    // then.
+    QStringList commandsBefore(const QString& marker, std::source_location caller = std::source_location::current());
+    // What the client sent on a link it has closed: all of it, once the server has read to the
+    // close. Fails the running test when the link stays open.
+    QStringList commandsUntilClosed(std::source_location caller = std::source_location::current());
     // The connections clients opened before a marker connection the test opens now: a client
     // starts its TCP connect on loopback at once and the server accepts in order, so a link the
     // act opened is counted. The marker is neither counted nor taken as the client. Fails the
@@ -87,6 +91,9 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    static constexpr int WaitMs = 60'000;
+    template <class Signal, class Done>
+    void waitFor(Signal signal, Done done);
     void readFrom(QTcpSocket* socket);
     void handle(const FakeRoomFrame& frame);
 

@@ -39,16 +39,16 @@ struct Table : Screen {
         return commands;
     }
     // The same, complete up to now: what is missing here was never sent.
-    QStringList sentSoFar()
+    QStringList sentSoFar(std::source_location caller = std::source_location::current())
     {
-        QStringList commands = RoomTestKit::sentSoFar(*room, *server);
+        QStringList commands = RoomTestKit::sentSoFar(*room, *server, caller);
         commands.removeAll(QStringLiteral("INROOM"));
         return commands;
     }
     // The same once the table's timers have run out: nothing the act put off is missed either.
-    QStringList sentOnceTimersRanOut()
+    QStringList sentOnceTimersRanOut(std::source_location caller = std::source_location::current())
     {
-        QStringList commands = RoomTestKit::sentOnceTimersRanOut(*room, *server);
+        QStringList commands = RoomTestKit::sentOnceTimersRanOut(*room, *server, caller);
         commands.removeAll(QStringLiteral("INROOM"));
         return commands;
     }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 
 #include <QImage>
 #include <QJsonArray>
@@ -22,6 +23,7 @@
 #include "app/User.h"
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
+#include "room/RoomConnection.h"
 #include "room/RoomLog.h"
 #include "room/RoomRecord.h"
 #include "room/roomphone.h"
@@ -120,15 +122,20 @@ struct Prompts {
 
 // Everything `room` has sent to `server` so far, known to be complete up to now: a marker frame
 // written on the room's own link after work the act left queued has run arrives after all of it,
-// so a command missing here was not sent before the marker. A send the act put off on a timer
-// that is not yet due comes later: `sentOnceTimersRanOut` catches that too.
-inline QStringList sentSoFar(roomphone& room, FakeRoomServer& server)
+// so a command missing here was not sent before the marker. When the act closed the room's link,
+// all it sent is what the server read up to the close. A send the act put off on a timer that is
+// not yet due comes later: `sentOnceTimersRanOut` catches that too. Fails the running test when
+// the marker never comes on a link still up.
+inline QStringList sentSoFar(roomphone& room, FakeRoomServer& server,
+                             std::source_location caller = std::source_location::current())
 {
     const QString marker = QStringLiteral("MARKER");
     QCoreApplication::processEvents();
-    if (RoomConnection* link = room.oSocket())
-        link->send(QStringLiteral("{\"command\":\"%1\"}").arg(marker));
-    return server.commandsBefore(marker);
+    RoomConnection* link = room.oSocket();
+    if (!link || !link->connected())
+        return server.commandsUntilClosed(caller);
+    link->send(QStringLiteral("{\"command\":\"%1\"}").arg(marker));
+    return server.commandsBefore(marker, caller);
 }
 
 // How far `sentOnceTimersRanOut` moves the program's clock: past every timer a room starts.
@@ -139,11 +146,12 @@ inline constexpr qint64 runOutMs = 10 * 60 * 1000;
 // started, then `sentSoFar` writes its marker after all that they sent. For the checks that an act
 // sent nothing; the table's time has moved on afterwards. Without a manual clock only what is
 // due now is covered.
-inline QStringList sentOnceTimersRanOut(roomphone& room, FakeRoomServer& server)
+inline QStringList sentOnceTimersRanOut(roomphone& room, FakeRoomServer& server,
+                                        std::source_location caller = std::source_location::current())
 {
     if (ManualClock* clock = Clock::manual())
         clock->advance(runOutMs);
-    return sentSoFar(room, server);
+    return sentSoFar(room, server, caller);
 }
 
 inline int countLine(const RoomLog* log, const QString& line) { return static_cast<int>(log->lines().count(line)); }
