@@ -163,8 +163,11 @@ void TransferEngine::work()
                 transfer->deliver(failure(QStringLiteral("no transfer handle")));
                 continue;
             }
+            // Lent, not copied: the system's CAs are some 200 KB, and a copy for every picture cost
+            // more than the picture. The transfer keeps them for as long as its handle lives, and
+            // curl copies them into each connection it opens.
             const QByteArray& pem = transfer->trustedPem();
-            curl_blob ca{const_cast<char*>(pem.constData()), static_cast<size_t>(pem.size()), CURL_BLOB_COPY};
+            curl_blob ca{const_cast<char*>(pem.constData()), static_cast<size_t>(pem.size()), CURL_BLOB_NOCOPY};
             CURL* curl = next->easy;
             lib->easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
             lib->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
