@@ -30,32 +30,33 @@ std::vector<Share> shares(int from, int to)
     return out;
 }
 
-// A pixel's four bytes in four 16-bit lanes, so that each lane takes a byte times a share of up to
-// 256, plus the half for rounding, without reaching the next lane.
-constexpr quint64 Half = 0x0080008000800080ULL;
+// Across a row, a pixel's four bytes go in two pairs of 16-bit lanes (blue and red, green and
+// alpha), so that each lane takes a byte times a share of up to 256, plus the half for rounding,
+// without reaching the next lane.
+constexpr quint16 RoundingHalf = 128;
+constexpr quint32 Half = 0x00800080;
+constexpr quint32 EvenBytes = 0x00FF00FF;
 
-quint64 spread(quint32 pixel)
-{
-    quint64 lanes = pixel;
-    lanes = (lanes | (lanes << 16)) & 0x0000FFFF0000FFFFULL;
-    return (lanes | (lanes << 8)) & 0x00FF00FF00FF00FFULL;
-}
+struct Lanes {
+    quint32 blueRed = Half;
+    quint32 greenAlpha = Half;
 
-quint32 gather(quint64 lanes)
-{
-    lanes = (lanes >> 8) & 0x00FF00FF00FF00FFULL;
-    lanes = (lanes | (lanes >> 8)) & 0x0000FFFF0000FFFFULL;
-    return quint32(lanes | (lanes >> 16));
-}
+    void add(quint32 pixel, quint32 share)
+    {
+        blueRed += (pixel & EvenBytes) * share;
+        greenAlpha += ((pixel >> 8) & EvenBytes) * share;
+    }
+    quint32 pixel() const { return ((blueRed >> 8) & EvenBytes) | (greenAlpha & ~EvenBytes); }
+};
 
-// Rows first, whole: each shown row adds up the source rows it overlaps, byte by byte.
+// Rows first, whole: each shown row adds up the source rows it overlaps, byte by byte in 16-bit sums.
 QImage shrunkDown(const QImage& picture, int height)
 {
     const int bytes = picture.width() * 4;
     const int from = picture.height();
     QImage out(picture.width(), height, picture.format());
-    std::vector<quint16> current(bytes, 128);
-    std::vector<quint16> following(bytes, 128);
+    std::vector<quint16> current(bytes, RoundingHalf);
+    std::vector<quint16> following(bytes, RoundingHalf);
     const auto add = [bytes](std::vector<quint16>& sums, const uchar* row, quint32 share) {
         quint16* sum = sums.data();
         const auto weight = quint16(share);
@@ -68,7 +69,7 @@ QImage shrunkDown(const QImage& picture, int height)
         for (int k = 0; k < bytes; ++k)
             row[k] = uchar(current[k] >> 8);
         std::swap(current, following);
-        std::fill(following.begin(), following.end(), quint16(128));
+        std::fill(following.begin(), following.end(), RoundingHalf);
     };
     const std::vector<Share> down = shares(from, height);
     for (int y = 0; y < from; ++y) {
@@ -83,24 +84,33 @@ QImage shrunkDown(const QImage& picture, int height)
     return out;
 }
 
-// Then across each row, every source pixel added into the one or two shown pixels it overlaps.
+// Then across each row, every source pixel added into the one or two shown pixels it overlaps. The
+// two sums stay in registers and a shown pixel is written once it is whole: adding into memory, each
+// pixel would wait for the store of the one before.
 QImage shrunkAcross(const QImage& picture, int width)
 {
     const int from = picture.width();
     QImage out(width, picture.height(), picture.format());
     const std::vector<Share> across = shares(from, width);
-    std::vector<quint64> sums(width + 1);
     for (int y = 0; y < picture.height(); ++y) {
         const auto* in = reinterpret_cast<const quint32*>(picture.constScanLine(y));
-        std::fill(sums.begin(), sums.end(), Half);
-        for (int x = 0; x < from; ++x) {
-            const quint64 pixel = spread(in[x]);
-            sums[across[x].to] += pixel * across[x].first;
-            sums[across[x].to + 1] += pixel * across[x].next;
-        }
         auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] = gather(sums[x]);
+        Lanes current;
+        Lanes following;
+        int shown = 0;
+        // A source pixel is no wider than a shown one: each starts in the shown pixel of the one
+        // before or in the next.
+        for (int x = 0; x < from; ++x) {
+            if (across[x].to != shown) {
+                row[shown++] = current.pixel();
+                current = following;
+                following = Lanes();
+            }
+            const quint32 pixel = in[x];
+            current.add(pixel, across[x].first);
+            following.add(pixel, across[x].next);
+        }
+        row[shown] = current.pixel();
     }
     return out;
 }
