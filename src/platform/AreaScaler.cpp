@@ -49,14 +49,53 @@ struct Lanes {
     quint32 pixel() const { return ((blueRed >> 8) & EvenBytes) | (greenAlpha & ~EvenBytes); }
 };
 
-// Rows first, whole: each shown row adds up the source rows it overlaps, byte by byte in 16-bit sums.
-QImage shrunkDown(const QImage& picture, int height)
+// One row shrunk across: every source pixel added into the one or two shown pixels it overlaps. The
+// two sums stay in registers and a shown pixel is written once it is whole: adding into memory, each
+// pixel would wait for the store of the one before. A source pixel is no wider than a shown one, so
+// each starts in the shown pixel of the one before or in the next.
+void shrinkAcross(const quint32* in, quint32* out, const std::vector<Share>& across)
 {
-    const int bytes = picture.width() * 4;
-    const int from = picture.height();
-    QImage out(picture.width(), height, picture.format());
+    Lanes current;
+    Lanes following;
+    int shown = 0;
+    for (size_t x = 0; x < across.size(); ++x) {
+        if (across[x].to != shown) {
+            out[shown++] = current.pixel();
+            current = following;
+            following = Lanes();
+        }
+        current.add(in[x], across[x].first);
+        following.add(in[x], across[x].next);
+    }
+    out[shown] = current.pixel();
+}
+
+} // namespace
+
+// Down first, a shown row at a time, the source rows it overlaps added whole, byte by byte in
+// 16-bit sums; each such row is shrunk across as soon as it is whole, into the picture handed back,
+// so that no picture in between is written and read again.
+QImage AreaScaler::shrunk(const QImage& picture, QSize size)
+{
+    const int width = picture.width();
+    const int bytes = width * 4;
+    QImage out(size, picture.format());
+    const std::vector<Share> across = shares(width, size.width());
+    const auto place = [&](const quint32* row, int y) {
+        auto* shown = reinterpret_cast<quint32*>(out.scanLine(y));
+        if (size.width() == width)
+            std::copy(row, row + width, shown);
+        else
+            shrinkAcross(row, shown, across);
+    };
+    if (size.height() == picture.height()) {
+        for (int y = 0; y < size.height(); ++y)
+            place(reinterpret_cast<const quint32*>(picture.constScanLine(y)), y);
+        return out;
+    }
     std::vector<quint16> current(bytes, RoundingHalf);
     std::vector<quint16> following(bytes, RoundingHalf);
+    std::vector<quint32> whole(width);
     const auto add = [bytes](std::vector<quint16>& sums, const uchar* row, quint32 share) {
         quint16* sum = sums.data();
         const auto weight = quint16(share);
@@ -65,60 +104,21 @@ QImage shrunkDown(const QImage& picture, int height)
     };
     int shown = 0;
     const auto finishRow = [&] {
-        uchar* row = out.scanLine(shown++);
+        auto* row = reinterpret_cast<uchar*>(whole.data());
         for (int k = 0; k < bytes; ++k)
             row[k] = uchar(current[k] >> 8);
+        place(whole.data(), shown++);
         std::swap(current, following);
         std::fill(following.begin(), following.end(), RoundingHalf);
     };
-    const std::vector<Share> down = shares(from, height);
-    for (int y = 0; y < from; ++y) {
-        while (shown < down[y].to)
+    const std::vector<Share> down = shares(picture.height(), size.height());
+    for (int y = 0; y < picture.height(); ++y) {
+        if (down[y].to != shown)
             finishRow();
         add(current, picture.constScanLine(y), down[y].first);
         if (down[y].next)
             add(following, picture.constScanLine(y), down[y].next);
     }
-    while (shown < height)
-        finishRow();
+    finishRow();
     return out;
-}
-
-// Then across each row, every source pixel added into the one or two shown pixels it overlaps. The
-// two sums stay in registers and a shown pixel is written once it is whole: adding into memory, each
-// pixel would wait for the store of the one before.
-QImage shrunkAcross(const QImage& picture, int width)
-{
-    const int from = picture.width();
-    QImage out(width, picture.height(), picture.format());
-    const std::vector<Share> across = shares(from, width);
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* in = reinterpret_cast<const quint32*>(picture.constScanLine(y));
-        auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
-        Lanes current;
-        Lanes following;
-        int shown = 0;
-        // A source pixel is no wider than a shown one: each starts in the shown pixel of the one
-        // before or in the next.
-        for (int x = 0; x < from; ++x) {
-            if (across[x].to != shown) {
-                row[shown++] = current.pixel();
-                current = following;
-                following = Lanes();
-            }
-            const quint32 pixel = in[x];
-            current.add(pixel, across[x].first);
-            following.add(pixel, across[x].next);
-        }
-        row[shown] = current.pixel();
-    }
-    return out;
-}
-
-} // namespace
-
-QImage AreaScaler::shrunk(const QImage& picture, QSize size)
-{
-    const QImage rows = size.height() == picture.height() ? picture : shrunkDown(picture, size.height());
-    return size.width() == rows.width() ? rows : shrunkAcross(rows, size.width());
 }

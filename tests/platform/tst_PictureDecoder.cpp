@@ -178,6 +178,10 @@ private slots:
                                                  << int(Qt::KeepAspectRatioByExpanding) << QSize(114, 114);
         QTest::newRow("png with transparency") << scene(QSize(300, 200), "png", QImage::Format_ARGB32) << QSize(90, 90)
                                                << int(Qt::KeepAspectRatio) << QSize(90, 60);
+        QTest::newRow("png narrowed only") << scene(QSize(300, 200), "png", colour) << QSize(150, 400)
+                                           << int(Qt::IgnoreAspectRatio) << QSize(150, 200);
+        QTest::newRow("png lowered only") << scene(QSize(300, 200), "png", colour) << QSize(400, 90)
+                                          << int(Qt::IgnoreAspectRatio) << QSize(300, 90);
         QTest::newRow("png to a sliver") << scene(QSize(1000, 300), "png", colour) << QSize(3, 100)
                                          << int(Qt::IgnoreAspectRatio) << QSize(3, 100);
     }
