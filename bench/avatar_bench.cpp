@@ -2,7 +2,9 @@
 // avatar address on a web host over HTTPS (a fake with kept connections, on a thread of its own
 // as a remote host would be); each picture of 256×256 is downloaded through the client's picture
 // lane, decoded off the window's thread at the seat's box size and shown. Against that, a bare
-// QImageReader decode of the same bytes. For a PNG and a JPEG avatar, at one table (18 pictures)
+// QImageReader decode of the same bytes on the calling thread, at their full size as the reader
+// gives them when asked nothing more (asked for the box's size, Qt's reader costs as much on this
+// JPEG, as it then rescales what it decoded). For a PNG and a JPEG avatar, at one table (18 pictures)
 // and at ten tables in turn (180), the program prints the median CPU time per picture of the
 // client (every thread but the host's) and of the bare decode, their ratio (target: at most 2),
 // and how that ratio grows from 18 to 180 pictures (target: at most 1.3, flat); the ratio rather
@@ -95,7 +97,7 @@ double median(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-// CPU per picture of `pictures` bare decodes of `bytes`.
+// CPU per picture of `pictures` bare decodes of `bytes`, each at the picture's full size.
 double bare(const QByteArray& bytes, int pictures)
 {
     const double start = seconds(CLOCK_PROCESS_CPUTIME_ID);

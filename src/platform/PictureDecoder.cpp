@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "platform/AreaScaler.h"
+
 // Shared by the decoder and its job: the job hands its picture back only while the decoder still
 // wants it. The lock keeps the decoder from going away while the job posts to it.
 struct PictureDecoder::Request {
@@ -31,6 +33,22 @@ QSize keptSize(QSize size, QSize shown, Qt::AspectRatioMode fit)
     if (shown.isEmpty())
         return size;
     return size.scaled(shown, fit).boundedTo(size).expandedTo(QSize(1, 1));
+}
+
+// The size a JPEG of `claimed` is read at for `kept`. Its inverse transform decodes straight at
+// 1/2, 1/4 or 1/8 of the size for a fraction of the work; asked for a size in between, Qt's reader
+// decodes at the next eighth up and rescales the rest with its own smooth scaling, which on an
+// avatar costs as much as the decode. So where the smallest of those fractions not below `kept`
+// divides the sides evenly, the reader is asked for exactly that and AreaScaler shrinks the rest;
+// otherwise the reader does it all.
+QSize readSize(QSize claimed, QSize kept)
+{
+    for (const int fraction : {8, 4, 2}) {
+        const QSize read = claimed / fraction;
+        if (read.width() >= kept.width() && read.height() >= kept.height())
+            return read * fraction == claimed ? read : kept;
+    }
+    return kept;
 }
 
 // The markers of a JPEG that stand alone, without a length: fill, stuffed zero, TEM, SOI, RSTn.
@@ -138,19 +156,20 @@ QImage PictureDecoder::read(const QByteArray& bytes, Limits limits, QSize shown,
         return QImage();
     // A JPEG decodes to the size its frame header names, and read at a smaller size it decodes
     // less; other formats are read whole, so that their real size can be judged.
-    if (reader.format() == "jpeg")
-        reader.setScaledSize(keptSize(claimed, shown, fit));
+    const bool jpeg = reader.format() == "jpeg";
+    if (jpeg)
+        reader.setScaledSize(readSize(claimed, keptSize(claimed, shown, fit)));
     QImage picture = reader.read();
     if (picture.isNull() || tooLarge(picture.size(), limits))
         return QImage();
-    const QSize kept = keptSize(picture.size(), shown, fit);
+    // A JPEG is the size its frame header names, whatever fraction of it was read.
+    const QSize kept = keptSize(jpeg ? claimed : picture.size(), shown, fit).boundedTo(picture.size());
     if (kept == picture.size())
         return picture;
-    // Smooth scaling works on premultiplied pixels: converted in place, the picture is not
-    // copied whole first.
-    if (picture.format() == QImage::Format_ARGB32)
-        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return picture.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Averaged on premultiplied pixels, as smooth scaling is; converted in place, the picture is
+    // not copied whole first.
+    picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return AreaScaler::shrunk(picture, kept);
 }
 
 int PictureDecoder::jpegScans(const QByteArray& bytes)

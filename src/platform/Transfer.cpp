@@ -1,8 +1,8 @@
 #include "platform/Transfer.h"
 
-Transfer::Transfer(QByteArray target, QByteArray trustedPem, Delivery delivery)
+Transfer::Transfer(QByteArray target, QByteArray extraCaFile, Delivery delivery)
     : m_target(std::move(target))
-    , m_trustedPem(std::move(trustedPem))
+    , m_extraCaFile(std::move(extraCaFile))
     , m_delivery(std::move(delivery))
 {
 }

@@ -13,10 +13,11 @@
 class Transfer {
 public:
     using Delivery = std::function<void(const UrlResult&)>;
-    Transfer(QByteArray target, QByteArray trustedPem, Delivery delivery);
+    // `extraCaFile` is the path of a PEM file of CAs trusted beside the system's, empty for none.
+    Transfer(QByteArray target, QByteArray extraCaFile, Delivery delivery);
 
     const QByteArray& target() const { return m_target; }
-    const QByteArray& trustedPem() const { return m_trustedPem; }
+    const QByteArray& extraCaFile() const { return m_extraCaFile; }
     bool cancelled() const { return m_cancelled; }
     // Once this returns, no delivery is running or will start.
     void cancel();
@@ -25,7 +26,7 @@ public:
 
 private:
     const QByteArray m_target;
-    const QByteArray m_trustedPem;
+    const QByteArray m_extraCaFile;
     const Delivery m_delivery;
     std::mutex m_lock;
     std::atomic<bool> m_cancelled{false};

@@ -15,6 +15,12 @@ namespace {
 constexpr int MaxRedirects = 5;
 // Idle connections kept for later transfers: a few hosts, a few connections each.
 constexpr long KeptConnections = 16;
+// The CAs trusted, named by path rather than handed over as bytes: curl copies and compares the
+// bytes for every transfer, some 200 KB of them for the system's CAs, more than a picture costs,
+// where it compares a path; it reads the file only for a new connection. With an extra CA file,
+// the system's CAs are those of the system's folder, found by their hashed names.
+constexpr char SystemCaFile[] = "/etc/ssl/certs/ca-certificates.crt";
+constexpr char SystemCaFolder[] = "/etc/ssl/certs";
 // The worker looks at its waiting and cancelled transfers at least this often, woken or not.
 constexpr int PollMilliseconds = 1000;
 
@@ -163,8 +169,6 @@ void TransferEngine::work()
                 transfer->deliver(failure(QStringLiteral("no transfer handle")));
                 continue;
             }
-            const QByteArray& pem = transfer->trustedPem();
-            curl_blob ca{const_cast<char*>(pem.constData()), static_cast<size_t>(pem.size()), CURL_BLOB_COPY};
             CURL* curl = next->easy;
             lib->easy_setopt(curl, CURLOPT_PATH_AS_IS, 1L);
             lib->easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -172,7 +176,12 @@ void TransferEngine::work()
             lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
             lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
             lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-            lib->easy_setopt(curl, CURLOPT_CAINFO_BLOB, &ca);
+            if (transfer->extraCaFile().isEmpty()) {
+                lib->easy_setopt(curl, CURLOPT_CAINFO, SystemCaFile);
+            } else {
+                lib->easy_setopt(curl, CURLOPT_CAINFO, transfer->extraCaFile().constData());
+                lib->easy_setopt(curl, CURLOPT_CAPATH, SystemCaFolder);
+            }
             lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
             lib->easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
             lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);

@@ -5,43 +5,30 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/Transfer.h"
 #include "platform/TransferEngine.h"
 
 namespace {
 
-struct CaBundle {
+// The extra CA file trusted beside the system's CAs, as curl names files; empty for none.
+struct ExtraCa {
     std::mutex lock;
-    QString extraFile;
-    QByteArray pem;
-    bool built = false;
+    QByteArray file;
 };
 
-CaBundle& caBundle()
+ExtraCa& extraCa()
 {
-    static CaBundle bundle;
-    return bundle;
+    static ExtraCa ca;
+    return ca;
 }
 
-QByteArray readFile(const QString& path)
+QByteArray extraCaFile()
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The system CAs with the extra CA appended, built once per extra file.
-QByteArray trustedPem()
-{
-    CaBundle& bundle = caBundle();
-    std::lock_guard guard(bundle.lock);
-    if (!bundle.built) {
-        bundle.pem = readFile(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
-        if (!bundle.extraFile.isEmpty())
-            bundle.pem += "\n" + readFile(bundle.extraFile);
-        bundle.built = true;
-    }
-    return bundle.pem;
+    ExtraCa& ca = extraCa();
+    std::lock_guard guard(ca.lock);
+    return ca.file;
 }
 
 // Web-service calls and pages: as many at once as the thread pool of old ran, none ever dropped.
@@ -82,12 +69,10 @@ UrlLoader::~UrlLoader()
 
 void UrlLoader::setExtraCaFile(const QString& path)
 {
-    CaBundle& bundle = caBundle();
-    std::lock_guard guard(bundle.lock);
-    if (bundle.extraFile != path || !bundle.built) {
-        bundle.extraFile = path;
-        bundle.built = false;
-    }
+    ExtraCa& ca = extraCa();
+    std::lock_guard guard(ca.lock);
+    // A file that cannot be read adds nothing: the system's CAs are still trusted.
+    ca.file = QFileInfo(path).isReadable() ? QFile::encodeName(path) : QByteArray();
 }
 
 QByteArray UrlLoader::requestTarget(const QString& url)
@@ -114,7 +99,7 @@ void UrlLoader::load(const QString& url)
     // end: the outcome is posted to the loader, where it counts only if the loader still waits
     // for this transfer (a later `load` or the loader's end leaves it unseen).
     const quint64 loading = ++m_loads;
-    auto transfer = std::make_shared<Transfer>(requestTarget(url), trustedPem(), [this, loading](const UrlResult& result) {
+    auto transfer = std::make_shared<Transfer>(requestTarget(url), extraCaFile(), [this, loading](const UrlResult& result) {
         QMetaObject::invokeMethod(
             this, [this, loading, result] { if (loading == m_loads) finish(result); }, Qt::QueuedConnection);
     });

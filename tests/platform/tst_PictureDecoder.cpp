@@ -1,3 +1,7 @@
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -19,6 +23,52 @@ QList<QImage> handedBack(PictureDecoder& decoder)
     PictureDecoder::pool().waitForDone();
     QCoreApplication::sendPostedEvents();
     return pictures;
+}
+
+// A picture with something to see: a gradient, a disc off centre and a translucent band, in
+// `format` ("jpeg" or "png"), in grey or colour.
+QByteArray scene(QSize size, const char* format, QImage::Format pixels)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, QColor(90, 140, 200));
+    sky.setColorAt(1, QColor(230, 200, 170));
+    painter.fillRect(QRect(0, 0, size.width(), size.height() * 3 / 4), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(240, 120, 60));
+    painter.drawEllipse(QRectF(size.width() * 0.1, size.height() * 0.2, size.width() * 0.4, size.height() * 0.5));
+    painter.fillRect(QRect(0, size.height() * 3 / 4, size.width(), size.height() / 8), QColor(20, 160, 60, 128));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image.convertToFormat(pixels));
+    return bytes;
+}
+
+// The largest and the mean difference of any channel between two pictures of one size, compared
+// premultiplied.
+std::pair<int, double> difference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    qint64 sum = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb l = left.pixel(x, y);
+            const QRgb r = right.pixel(x, y);
+            for (const int d : {qAbs(qRed(l) - qRed(r)), qAbs(qGreen(l) - qGreen(r)), qAbs(qBlue(l) - qBlue(r)),
+                                qAbs(qAlpha(l) - qAlpha(r))}) {
+                largest = std::max(largest, d);
+                sum += d;
+            }
+        }
+    }
+    return {largest, double(sum) / (4.0 * left.width() * left.height())};
 }
 
 } // namespace
@@ -103,6 +153,51 @@ private slots:
         const QList<QImage> pictures = handedBack(decoder);
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures.first().size(), kept);
+    }
+
+    // Kept at the size shown, a picture looks as the whole of it smoothly scaled to that size does,
+    // whatever fraction of it a JPEG was decoded at and whatever was left to shrink after.
+    void looksAsTheWholePictureScaled_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<QSize>("kept");
+        const auto colour = QImage::Format_RGB32;
+        QTest::newRow("jpeg avatar at a half") << scene(QSize(256, 256), "jpeg", colour) << QSize(114, 100)
+                                               << int(Qt::KeepAspectRatioByExpanding) << QSize(114, 114);
+        QTest::newRow("jpeg at an eighth") << scene(QSize(1024, 512), "jpeg", colour) << QSize(100, 60)
+                                           << int(Qt::KeepAspectRatio) << QSize(100, 50);
+        QTest::newRow("jpeg whose sides no fraction divides") << scene(QSize(1023, 517), "jpeg", colour) << QSize(100, 60)
+                                                              << int(Qt::KeepAspectRatio) << QSize(100, 50);
+        QTest::newRow("jpeg stretched") << scene(QSize(640, 480), "jpeg", colour) << QSize(300, 50)
+                                        << int(Qt::IgnoreAspectRatio) << QSize(300, 50);
+        QTest::newRow("jpeg in grey") << scene(QSize(200, 200), "jpeg", QImage::Format_Grayscale8) << QSize(70, 70)
+                                      << int(Qt::KeepAspectRatio) << QSize(70, 70);
+        QTest::newRow("jpeg just under the box") << scene(QSize(120, 120), "jpeg", colour) << QSize(114, 100)
+                                                 << int(Qt::KeepAspectRatioByExpanding) << QSize(114, 114);
+        QTest::newRow("png with transparency") << scene(QSize(300, 200), "png", QImage::Format_ARGB32) << QSize(90, 90)
+                                               << int(Qt::KeepAspectRatio) << QSize(90, 60);
+        QTest::newRow("png narrowed only") << scene(QSize(300, 200), "png", colour) << QSize(150, 400)
+                                           << int(Qt::IgnoreAspectRatio) << QSize(150, 200);
+        QTest::newRow("png lowered only") << scene(QSize(300, 200), "png", colour) << QSize(400, 90)
+                                          << int(Qt::IgnoreAspectRatio) << QSize(300, 90);
+        QTest::newRow("png to a sliver") << scene(QSize(1000, 300), "png", colour) << QSize(3, 100)
+                                         << int(Qt::IgnoreAspectRatio) << QSize(3, 100);
+    }
+    void looksAsTheWholePictureScaled()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        QFETCH(int, fit);
+        QFETCH(QSize, kept);
+        const QImage picture = PictureDecoder::read(bytes, Avatar, shown, Qt::AspectRatioMode(fit));
+        QCOMPARE(picture.size(), kept);
+        const QImage whole = QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const auto [largest, mean] = difference(picture, whole.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        // JPEG decoded at a fraction differs from the whole decoded and scaled by the encoder's
+        // rounding along sharp edges; anything misplaced, stretched or mixed up shows far more.
+        QVERIFY2(mean < 2 && largest < 48, qPrintable(QStringLiteral("mean %1, largest %2").arg(mean).arg(largest)));
     }
 
     // Nothing is handed back before the decode in the pool has ended: the placeholder stays.
