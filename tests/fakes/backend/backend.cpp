@@ -7,6 +7,7 @@
 
 #include "HostileFloods.h"
 #include "LocalBackend.h"
+#include "WebCallNote.h"
 
 int main(int argc, char** argv)
 {
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
     options.addOption({"first-room", "Room number of the lobby's first room; the rooms listen on 19820 + their number.",
                        "number", "1"});
     options.addOption({"flood", "Serve the hostile input in FILE on the route KIND (repeatable; kinds: " + HostileFloods::kinds()
-                                    + ").",
+                                    + "); every web-service call is then noted as it arrives.",
                        "KIND=FILE"});
     options.addOption({"cue", "Hold the room's and the channel's floods until a line arrives on standard input."});
     options.process(app);
@@ -35,8 +36,10 @@ int main(int argc, char** argv)
     ports.firstRoom = options.value("first-room").toInt();
     const bool serving = backend.start(ports);
     QStringList problems = backend.problems();
-    if (serving)
+    if (serving && options.isSet("flood")) {
         problems << HostileFloods::install(backend, options.values("flood"), options.isSet("cue"));
+        WebCallNote::install(backend.web());
+    }
     for (const QString& problem : problems)
         QTextStream(stderr) << problem << "\n";
     if (!serving)

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -8,6 +10,7 @@
 #include "FakeRoomServer.h"
 #include "HostileFloods.h"
 #include "LocalBackend.h"
+#include "WebCallNote.h"
 
 // The local backend serving hostile inputs from files: each on its own route, byte for byte,
 // with the demo's other answers unchanged.
@@ -79,6 +82,32 @@ private slots:
         QCOMPARE(get("/Game/Images/avatar/20001.png?t=5").body, picture);
         QCOMPARE(get("/game/images/newmoon/paoliu.png").body, DemoMoonCards::picture("paoliu"));
         QVERIFY(get("/Service/Service.aspx?method=ClientFriend.GetHeiMingDan").body.startsWith("<NewDataSet>"));
+    }
+
+    void webCallsAreNotedWhenTheyArriveAndAnsweredAsBefore()
+    {
+        start({});
+        const QByteArray lobby = "/Service/Service.aspx?method=ClientRoom.GetRoomsByVersion2016&v=";
+        const QByteArray demo = get(lobby).body;
+        WebCallNote::install(m_backend->web());
+        QTemporaryFile notes;
+        QVERIFY(notes.open());
+        std::fflush(stdout);
+        const int console = dup(STDOUT_FILENO);
+        dup2(notes.handle(), STDOUT_FILENO);
+        const QByteArray answered = get(lobby).body;
+        const QByteArray page = get("/game/images/newmoon/paoliu.png").body;
+        std::fflush(stdout);
+        dup2(console, STDOUT_FILENO);
+        close(console);
+        QCOMPARE(answered, demo);
+        QCOMPARE(page, DemoMoonCards::picture("paoliu"));
+        // One note for the call, none for the page.
+        QVERIFY(notes.seek(0));
+        const QList<QByteArray> lines = notes.readAll().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(QRegularExpression("^flood call ClientRoom.GetRoomsByVersion2016 at \\d{13}$").match(QString::fromLatin1(lines[0])).hasMatch(),
+                 lines[0].constData());
     }
 
     void unknownRoutesAndFilesAreNamed()
