@@ -214,10 +214,7 @@ inline QByteArray plausible(const char* command, int n)
 {
     const int i = 1000 + n;
     switch (n % 5) {
-    case 0:
-        return message(command, QJsonArray{RoomTestKit::seat(20001, 1), RoomTestKit::seat(RoomTestKit::viewerId, 0),
-                                           record(i)});
-    case 1: {
+    case 0: {
         QJsonObject data = scalars(i);
         data.insert("RoomUsers", QJsonArray{RoomTestKit::seat(20001, 1), RoomTestKit::seat(RoomTestKit::viewerId, 0)});
         data.insert("Notes", QJsonArray{note(i)});
@@ -225,6 +222,9 @@ inline QByteArray plausible(const char* command, int n)
         data.insert("Messages", QJsonArray{line(i)});
         return message(command, data);
     }
+    case 1:
+        return message(command, QJsonArray{RoomTestKit::seat(20001, 1), RoomTestKit::seat(RoomTestKit::viewerId, 0),
+                                           record(i)});
     case 2:
         return message(command, QStringLiteral("%1|%2").arg(n % 3 - 2).arg(n));
     case 3:
@@ -263,10 +263,10 @@ inline QList<QByteArray> messages(const RoomDispatcher::Command& command, Shape 
             const int first = n * int(each / RecordBytes + 1);
             switch (n % 3) {
             case 0:
-                add(recordsArray(command.name, first, each));
+                add(recordsObject(command.name, first, each));
                 break;
             case 1:
-                add(recordsObject(command.name, first, each));
+                add(recordsArray(command.name, first, each));
                 break;
             default:
                 add(message(command.name, seatText(first, each)));
