@@ -13,6 +13,7 @@
 #include "FriendListCase.h"
 #include "HelpPageCase.h"
 #include "HostileInputs.h"
+#include "RoomSweep.h"
 #include "RoomTestKit.h"
 #include "app/Global.h"
 #include "room/RoomFrameCodec.h"
@@ -95,6 +96,17 @@ std::vector<Entry> entries()
     room(QStringLiteral("arrivals.large-field"), arrivalsWithLargeField(1000));
     room(QStringLiteral("boxes.giftresult"), giftResults(1000));
     room(QStringLiteral("notes.actionend"), dawnNotes(2000));
+    // Every command of the room's table, its shapes one after another in one entry.
+    for (const RoomDispatcher::Command& command : RoomDispatcher::commands()) {
+        const QString family = QStringLiteral("sweep.room.") + QLatin1String(command.name);
+        QStringList families;
+        Frames shapes;
+        for (const RoomCommandShapes::Shape shape : RoomCommandShapes::shapes(command)) {
+            families << family + '.' + QLatin1String(RoomCommandShapes::name(shape));
+            shapes.frames += RoomSweep::frames(command, shape, 1500).frames;
+        }
+        all.push_back({"fuzz_frames", family, families, roomLines(shapes)});
+    }
 
     const auto reply = [&all](const QString& family, const QStringList& families, const QString& xml) {
         all.push_back({"fuzz_xml", family, families, xml.toUtf8()});

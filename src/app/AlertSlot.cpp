@@ -6,6 +6,7 @@ AlertShow* AlertSlot::notify(const QString& message, const QString& title, const
 {
     AlertShow* open = box();
     if (!open) {
+        m_answer.reset();
         m_lines = {message};
         m_box = Alert::show(message, title, type, nullptr, {}, true);
         return m_box;
@@ -25,9 +26,31 @@ AlertShow* AlertSlot::notify(const QString& message, const QString& title, const
 
 AlertShow* AlertSlot::ask(const QString& message, const QString& title, const QString& type, Alert::Callback callback)
 {
-    if (AlertShow* open = box())
+    AlertShow* open = box();
+    if (open && m_answer && type == m_questionType) {
+        // The earlier question goes unanswered, as when its time runs out; the box asks this one.
+        *m_answer = std::move(callback);
+        m_lines = {message};
+        if (open->title() != title)
+            open->setTitle(title);
+        open->setMessageSoon(message);
+        if (Timer* timer = open->timer()) {
+            timer->reset();
+            timer->start();
+        }
+        return open;
+    }
+    if (open)
         open->dismiss();
     m_lines = {message};
-    m_box = Alert::show(message, title, type, nullptr, std::move(callback), true);
+    m_questionType = type;
+    const auto answer = std::make_shared<Alert::Callback>(std::move(callback));
+    m_answer = answer;
+    m_box = Alert::show(message, title, type, nullptr,
+                        [answer](const AlertEvent& event) {
+                            if (*answer)
+                                (*answer)(event);
+                        },
+                        true);
     return m_box;
 }

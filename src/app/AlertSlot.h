@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,9 @@
 // box shows the newest MaxLines notices, newest last, and its 5 seconds start again) and a later
 // question takes its place (the earlier one closes unanswered, as when its time runs out). A
 // server that sends results faster than a player reads them thus costs one box, never a stack
-// of them, and the game goes on underneath.
+// of them, and the game goes on underneath. A later question of the same buttons is asked in the
+// box on show (its text, title and answer replaced, its time started again), so that a flood of
+// questions does not build a box for each.
 class AlertSlot {
 public:
     static constexpr qsizetype MaxLines = 5;
@@ -26,4 +30,7 @@ public:
 private:
     QPointer<AlertShow> m_box;
     QStringList m_lines;
+    // The answer of the question on show and its buttons; none while a notice is on show.
+    std::shared_ptr<Alert::Callback> m_answer;
+    QString m_questionType;
 };

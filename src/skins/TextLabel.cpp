@@ -116,6 +116,10 @@ TextLabel::~TextLabel() = default;
 
 void TextLabel::setText(const QString& text)
 {
+    // The same text again shows nothing new: a table sets its labels on every frame of a game,
+    // and a flood of frames would lay each out again for nothing.
+    if (text == m_text)
+        return;
     m_text = text;
     // Written as it is laid out once here, not at every layout.
     m_plainShown = ShownText::plain(text);
@@ -132,6 +136,8 @@ void TextLabel::setHtmlText(const QString& html)
 
 void TextLabel::setColor(quint32 rgb)
 {
+    if (rgb == m_color)
+        return;
     m_color = rgb;
     UpdateShow();
 }

@@ -3,6 +3,7 @@
 // who is in it with every kept text cut to whole characters, results that tell the player in a
 // box show one box of a kind, and a dawn's notes are cut to what the log keeps before any is built.
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "RoomScreenFixture.h"
@@ -139,22 +140,28 @@ private slots:
         QVERIFY(onTop(*t.room->window(), boxes.first()));
     }
 
-    // A later question takes the place of the one on show: one box, the last proposer's, and
-    // answering it answers once.
+    // A later question takes the place of the one on show, in the same box: one box, the last
+    // proposer's, and answering it answers once.
     void aLaterQuestionReplacesTheOneOnShow()
     {
         Table t;
         t.room->setPrompts(RoomPrompts::standard());
         t.room->show();
         QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        t.server->sendRaw(FakeRoomServer::frame("TOUXIANG", QStringLiteral("[1]号玩家")) + marker());
+        QVERIFY(markerShown(t));
+        QCOMPARE(openBoxes(t.room->window()).size(), 1);
+        const QPointer<AlertShow> first = openBoxes(t.room->window()).first();
+        t.room->publicLog()->clear();
         QByteArray frames;
-        for (int n = 1; n <= 5; ++n)
+        for (int n = 2; n <= 5; ++n)
             frames += FakeRoomServer::frame("TOUXIANG", QStringLiteral("[%1]号玩家").arg(n));
         t.server->sendRaw(frames + marker());
         QVERIFY(markerShown(t));
         const QList<AlertShow*> boxes = openBoxes(t.room->window());
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first()->message(), QStringLiteral("[5]号玩家 建议大家投降，请问您是否同意投降？"));
+        QCOMPARE(boxes.first(), first.data());
+        QTRY_COMPARE(boxes.first()->message(), QStringLiteral("[5]号玩家 建议大家投降，请问您是否同意投降？"));
         QVERIFY(onTop(*t.room->window(), boxes.first()->alertOk()));
         boxes.first()->alertOk()->click();
         QCOMPARE(t.sentSoFar().count("ACCEPTTOUXIANG"), 1);
