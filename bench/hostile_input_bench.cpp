@@ -47,6 +47,7 @@
 #include "hostile/ReplyCase.h"
 #include "hostile/RoomBoxesCase.h"
 #include "hostile/RoomFramesCase.h"
+#include "hostile/ServiceSweeps.h"
 #include "hostile/TileRowsCase.h"
 #include "platform/XmlDocument.h"
 #include "profile/XingXiangListModel.h"
@@ -119,6 +120,7 @@ std::vector<Family> families()
     all.push_back(family<PictureCase>("pictures.ico-large-png.card", icoOfLargePng, card));
     all.push_back(family<PictureCase>("pictures.tiles.png", tilePng, tiles));
     all.push_back(family<PictureCase>("pictures.tiles.ico", icoOfLargePng, tiles));
+    ServiceSweeps::addFamilies(all);
     return all;
 }
 
