@@ -39,7 +39,8 @@ struct Method {
     Reader reader;
 };
 
-// The reader the reply handler calls, as it calls it.
+// The reader the reply handler calls, as it calls it (a word is compared, as the handlers of the
+// orders' replies do).
 Reader reader(Read read)
 {
     return [read](QWidget*) { return read; };
@@ -81,11 +82,11 @@ const QList<Method>& methods()
         {"ClientFriend.GetApplys", "ds", "SendNickName", screen(&friend_::GetFriendApplyBack)},
         {"ClientFriend.GetHeiMingDan", "friendtable", "nickname", screen(&friend_::GetHeiMingDanBack)},
         {"ClientUser.ApplyFriend", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("isfriend")); })},
-        {"ClientUser.AddToHeiMingDan", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("1")); })},
+        {"ClientUser.AddToHeiMingDan", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("ok")); })},
         {"ClientUser.GetHeiMingDan", nullptr, nullptr, reader(&UserActionPanel_ShuPing::GetHeiMingDanBack)},
-        {"ClientUser.UpdateUserBase", nullptr, nullptr, reader([](const QString& r) { Loose::asInt(r); })},
-        {"User.Reg", nullptr, nullptr, reader([](const QString& r) { Loose::asInt(r); })},
-        {"ClientUserXingXiang.Buy", nullptr, nullptr, reader([](const QString& r) { Loose::asInt(r); })},
+        {"ClientUser.UpdateUserBase", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("ok")); })},
+        {"User.Reg", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("1")); })},
+        {"ClientUserXingXiang.Buy", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("ok")); })},
         {"UserGuanZhu.GetTongJi", "ds", "todayjiangli", screen(&myself::GetGuanZhuBack)},
         {"ClientUserXingXiang.Get", "ds", "suolue", screen(&userxingxiang::OnGetBack)},
         {"Information.GetTopCount", "msg", "title", [](QWidget* window) {
@@ -97,8 +98,8 @@ const QList<Method>& methods()
         {"Pay.GetPoint", "ds", "OptionName", screen(&pay::OnGetPointBack)},
         {"Gift.GetGifts", "ds", "GiftName", screen<gift>(&gift::GetGiftsBack)},
         {"Gift.GetSuperGifts", "ds", "GiftName", screen<supergift>(&supergift::GetGiftsBack)},
-        {"ClientDaoJu.BuyDaoJuByCount", nullptr, nullptr, reader([](const QString& r) { Loose::asInt(r); })},
-        {"ClientPay.BuyVIP", nullptr, nullptr, reader([](const QString& r) { Loose::asInt(r); })},
+        {"ClientDaoJu.BuyDaoJuByCount", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("ok")); })},
+        {"ClientPay.BuyVIP", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("1")); })},
         {"ClientChouJiang.Start2016", nullptr, nullptr, reader([](const QString& r) { choujiang::resultText(r); })},
         {"RegAvailability", nullptr, nullptr, reader([](const QString& r) { static_cast<void>(r == QLatin1String("0")); })},
     };
