@@ -48,6 +48,7 @@
 #include "hostile/RoomBoxesCase.h"
 #include "hostile/RoomFramesCase.h"
 #include "hostile/RoomSweep.h"
+#include "hostile/ServiceSweeps.h"
 #include "hostile/TileRowsCase.h"
 #include "platform/XmlDocument.h"
 #include "profile/XingXiangListModel.h"
@@ -121,6 +122,7 @@ std::vector<Family> families()
     all.push_back(family<PictureCase>("pictures.tiles.png", tilePng, tiles));
     all.push_back(family<PictureCase>("pictures.tiles.ico", icoOfLargePng, tiles));
     RoomSweep::addFamilies(all);
+    ServiceSweeps::addFamilies(all);
     return all;
 }
 

@@ -14,20 +14,6 @@ QString textOf(const XmlElement& parent, const char* name)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// The pieces between the commas, at most MaxIds of them; an empty text is one empty piece.
-IdList splitIds(const QString& text)
-{
-    auto ids = std::make_shared<QStringList>();
-    for (qsizetype from = 0; ids->size() < UserDocument::MaxIds;) {
-        const qsizetype comma = text.indexOf(QLatin1Char(','), from);
-        ids->append(text.mid(from, comma < 0 ? -1 : comma - from));
-        if (comma < 0)
-            break;
-        from = comma + 1;
-    }
-    return ids;
-}
-
 // The `index`-th piece between vertical bars (0 or 1 here); a null text when there is none.
 QString barPiece(const QString& text, int index)
 {
@@ -67,6 +53,19 @@ const Column rowColumns[] = {
 
 } // namespace
 
+IdList UserDocument::ids(const QString& text)
+{
+    auto ids = std::make_shared<QStringList>();
+    for (qsizetype from = 0; ids->size() < MaxIds;) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','), from);
+        ids->append(text.mid(from, comma < 0 ? -1 : comma - from));
+        if (comma < 0)
+            break;
+        from = comma + 1;
+    }
+    return ids;
+}
+
 void UserDocument::read(const XmlElement& root)
 {
     User* user = GlobalObject::LoginUser();
@@ -85,8 +84,8 @@ void UserDocument::read(const XmlElement& root)
     user->setSex(textOf(row, "Sex") == QLatin1String("true"));
     user->setLastLiveTime(textOf(row, "LastLiveTime"));
 
-    user->setFriends(splitIds(textOf(root, "Friends")));
-    user->setHeiMingDan(splitIds(textOf(root, "HeiMingDan")));
+    user->setFriends(UserDocument::ids(textOf(root, "Friends")));
+    user->setHeiMingDan(UserDocument::ids(textOf(root, "HeiMingDan")));
 
     // Only the first two pieces are read: the guild and the partner.
     const QString guild = textOf(root, "GongHui");

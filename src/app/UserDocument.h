@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <QStringList>
+
 class XmlElement;
 
 // Reads the web service's user document (sign-in and refresh replies) into the sign-in state:
@@ -10,4 +14,7 @@ public:
     static constexpr int MaxIds = 10000;
 
     static void read(const XmlElement& root);
+    // The ids between the commas of a list, at most MaxIds of them; an empty text is one empty
+    // id. The rest of the text is never split.
+    static std::shared_ptr<QStringList> ids(const QString& text);
 };

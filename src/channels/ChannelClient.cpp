@@ -19,10 +19,12 @@ ChannelClient::ChannelClient(const QString& path, const Texts& texts, QObject* p
 void ChannelClient::alert(const QString& message)
 {
     const qint64 now = Clock::elapsedMs();
-    if (message == m_lastAlert && now - m_lastAlertAt < AlertShownMs)
+    // Every text shown within the box's time counts, not only the last one: a service that
+    // takes turns between two calls that alert would otherwise open a box for each.
+    m_alertsShown.removeIf([now](const auto& shown) { return now - shown.value() >= AlertShownMs; });
+    if (m_alertsShown.contains(message))
         return;
-    m_lastAlert = message;
-    m_lastAlertAt = now;
+    m_alertsShown.insert(message, now);
     if (m_alert)
         m_alert(message);
     else

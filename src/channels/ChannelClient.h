@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -44,8 +45,8 @@ public:
     NetConnection* netConnection() const { return m_connection; }
     // Where alerts go; a plain message box unless a test or the shell says otherwise.
     void setAlert(std::function<void(const QString&)> alert) { m_alert = std::move(alert); }
-    // A box closes by itself after this long: the same alert within it is not opened again, so
-    // a service that repeats a call that alerts stacks no boxes.
+    // A box closes by itself after this long: an alert whose text was shown within it is not
+    // opened again, so a service that repeats calls that alert stacks no boxes.
     static constexpr qint64 AlertShownMs = 5000;
     void alert(const QString& message);
     // Whether an attempt is under way (cleared only by a status of the connection).
@@ -89,6 +90,7 @@ private:
     QStringList m_calls;
     Dispatch m_dispatch;
     std::function<void(const QString&)> m_alert;
-    QString m_lastAlert;
-    qint64 m_lastAlertAt = 0;
+    // The texts of the boxes opened within AlertShownMs, with when: a few of the client's own
+    // fixed texts at most.
+    QHash<QString, qint64> m_alertsShown;
 };

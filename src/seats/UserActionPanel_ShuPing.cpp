@@ -15,6 +15,7 @@
 #include "app/Size.h"
 #include "app/SmallButton.h"
 #include "app/User.h"
+#include "app/UserDocument.h"
 #include "platform/Loose.h"
 #include "seats/PlayerPanelRules.h"
 #include "seats/UserActionPanelLayout.h"
@@ -369,7 +370,7 @@ void UserActionPanel_ShuPing::ToHeiMingDanBack(const QString& reply)
 
 void UserActionPanel_ShuPing::GetHeiMingDanBack(const QString& reply)
 {
-    GlobalObject::LoginUser()->setHeiMingDan(std::make_shared<QStringList>(reply.split(QLatin1Char(','))));
+    GlobalObject::LoginUser()->setHeiMingDan(UserDocument::ids(reply));
 }
 
 void UserActionPanel_ShuPing::fitTileHeight()

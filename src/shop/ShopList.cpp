@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "platform/ShownText.h"
 #include "shop/ShopRows.h"
 
 ShopList::ShopList(const QString& idColumn, const QStringList& labelColumns, LabelOf labelOf, QWidget* parent)
@@ -33,7 +34,8 @@ void ShopList::setEntries(const QList<ShopEntry>& entries)
 {
     clear();
     for (const ShopEntry& entry : entries) {
-        auto* item = new QListWidgetItem(entry.label, this);
+        // A row is one line: a long text from a reply is cut as every shown text is.
+        auto* item = new QListWidgetItem(ShownText::plain(entry.label), this);
         item->setData(Qt::UserRole, entry.value);
     }
     setCurrentRow(-1);

@@ -5,6 +5,7 @@
 #include "DemoProfile.h"
 #include "DemoRegistration.h"
 #include "PlayerPanelKit.h"
+#include "app/UserDocument.h"
 
 using namespace PlayerPanelKit;
 
@@ -123,6 +124,12 @@ private slots:
         QTest::newRow("already there") << QByteArray("had") << QByteArray("1234") << "他(她）已经在里的黑名单里，无需重复加入"
                                        << QStringList{"777"};
         QTest::newRow("unknown reply") << QByteArray("error") << QByteArray("1234") << "" << QStringList{"777"};
+        // A list past what a blacklist holds is read up to the user document's cap, no further.
+        QStringList longList;
+        for (int id = 1; id <= UserDocument::MaxIds + 50; ++id)
+            longList << QString::number(id);
+        QTest::newRow("list past the cap") << QByteArray("ok") << longList.join(',').toUtf8() << "成功加入将对方拉入黑名单！"
+                                           << longList.mid(0, UserDocument::MaxIds);
     }
     void blacklist()
     {

@@ -1,0 +1,35 @@
+#include "ChannelSweep.h"
+
+#include "ChannelServiceCase.h"
+#include "SweepCalls.h"
+
+namespace ChannelSweep {
+
+namespace {
+
+// A name no service lists: what the connection does with a call it hands to nobody.
+const char* const Unlisted = "unlisted";
+
+} // namespace
+
+void addFamilies(std::vector<Family>& all)
+{
+    using Service = ChannelServiceCase::Service;
+    using SweepCalls::Encoding;
+    for (const Service service : ChannelServiceCase::services()) {
+        const QStringList calls = ChannelServiceCase::calls(service) << QLatin1String(Unlisted);
+        for (const QString& call : calls)
+            for (const SweepCalls::Shape& shape : SweepCalls::shapes())
+                for (const Encoding encoding : {Encoding::Amf0, Encoding::Amf3}) {
+                    const QString name = QStringLiteral("sweep.rtmp.%1.%2.%3.%4")
+                                             .arg(ChannelServiceCase::name(service), call, SweepCalls::name(shape),
+                                                  SweepCalls::name(encoding));
+                    const ChannelServiceCase::Build build = [call, shape, encoding](qsizetype bytes) {
+                        return SweepCalls::build(call, shape, encoding, bytes);
+                    };
+                    all.push_back(family<ChannelServiceCase>(name, service, build));
+                }
+    }
+}
+
+} // namespace ChannelSweep
