@@ -43,8 +43,8 @@ public:
     static constexpr int PauseToWork = 4;
     // What one frame puts on at most: a small share of a frame, and a count that bounds it
     // whatever the clock says.
-    static constexpr qint64 BatchMs = 4;
-    static constexpr int BatchLines = 100;
+    static constexpr qint64 BatchMs = 8;
+    static constexpr int BatchLines = 250;
 
     explicit ChannelLog(QWidget* parent = nullptr);
 
