@@ -1,5 +1,7 @@
 #include "LoudspeakerCase.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 
 #include "AppTestKit.h"
@@ -133,6 +135,7 @@ void LoudspeakerCase::reset()
     qDeleteAll(m_window.findChildren<AlertShow*>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    malloc_trim(0);
 }
 
 bool LoudspeakerCase::bare()

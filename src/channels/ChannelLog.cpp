@@ -48,6 +48,7 @@ void ChannelLog::addLine(const QString& html, const QString& tag)
 void ChannelLog::clearLines()
 {
     m_waiting.clear();
+    m_burst.clear();
     m_lines.clear();
     m_characters = 0;
     clear();
@@ -55,14 +56,18 @@ void ChannelLog::clearLines()
 
 void ChannelLog::removeTagged(const QString& tag)
 {
-    const auto tagged = [&tag](const Line& line) { return line.tag == tag; };
-    m_waiting.removeIf(tagged);
-    QList<Line> kept = std::exchange(m_lines, {});
-    kept.removeIf(tagged);
+    // All lines, newest first: those waiting, the burst's lines on top, the rest of the burst and
+    // the older lines below it.
+    QList<Line> kept = std::exchange(m_waiting, {});
+    kept.append(m_lines.mid(0, m_burstShown));
+    kept.append(std::exchange(m_burst, {}));
+    kept.append(m_lines.mid(m_burstShown));
+    kept.removeIf([&tag](const Line& line) { return line.tag == tag; });
+    m_lines.clear();
     m_characters = 0;
     clear();
-    // The lines that stay are laid out again at once, below those that were waiting.
-    m_waiting.append(std::move(kept));
+    // The lines that stay are laid out again, from this frame on.
+    m_waiting = std::move(kept);
     showWaiting();
 }
 
@@ -84,29 +89,53 @@ void ChannelLog::showWaiting()
 {
     QElapsedTimer work;
     work.start();
-    if (m_waiting.isEmpty())
-        return;
-    QList<Line> waiting = std::exchange(m_waiting, {});
+    if (m_burst.isEmpty()) {
+        if (m_waiting.isEmpty())
+            return;
+        m_burst = std::exchange(m_waiting, {});
+        m_burstShown = 0;
+        m_burstCharacters = 0;
+        m_burstPosition = 0;
+    }
+    putBatch();
+    verticalScrollBar()->setValue(0);
+    if (!m_burst.isEmpty() || !m_waiting.isEmpty())
+        m_show->start(FrameMs);
+    m_lastShowMs = work.elapsed();
+    m_lastShown.start();
+}
+
+void ChannelLog::putBatch()
+{
+    QElapsedTimer work;
+    work.start();
     QList<Line> shown;  // newest first
     qsizetype characters = 0;
     bool full = false;
-    int position = 0;
+    qsizetype taken = 0;
     QTextCursor edit(m_document);
     edit.beginEditBlock();
-    for (Line& line : waiting) {
-        if (shown.size() == MaxLines) {
+    for (Line& line : m_burst) {
+        if (m_burstShown + shown.size() == MaxLines) {
             full = true;
             break;
         }
-        const int start = position;
-        const Place place = !m_lines.isEmpty() ? Place::AboveOlder : shown.isEmpty() ? Place::Alone : Place::BelowNewer;
-        position = put(line, position, place);
-        if (characters + line.characters > MaxCharacters && !shown.isEmpty()) {
+        if (!shown.isEmpty() && (shown.size() == BatchLines || work.nsecsElapsed() >= BatchMs * 1000000))
+            break;
+        ++taken;
+        const int start = m_burstPosition;
+        const bool first = m_burstShown == 0 && shown.isEmpty();
+        const Place place = m_lines.size() > m_burstShown ? Place::AboveOlder
+                            : first && m_lines.isEmpty() ? Place::Alone
+                                                         : Place::BelowNewer;
+        m_burstPosition = put(line, m_burstPosition, place);
+        if (m_burstCharacters + characters + line.characters > MaxCharacters && !first) {
             // Laid out to learn its size, it does not fit: it leaves again, and so do all older lines.
             QTextCursor cut(m_document);
             cut.setPosition(start);
-            cut.setPosition(position, QTextCursor::KeepAnchor);
+            cut.setPosition(m_burstPosition, QTextCursor::KeepAnchor);
             cut.removeSelectedText();
+            m_burstPosition = start;
             full = true;
             break;
         }
@@ -114,25 +143,28 @@ void ChannelLog::showWaiting()
         shown.append(std::move(line));
     }
     edit.endEditBlock();
+    m_burst.remove(0, full ? m_burst.size() : taken);
     m_characters += characters;
+    m_burstCharacters += characters;
+    const qsizetype older = m_lines.size() - m_burstShown;  // the lines below the burst
     qsizetype leaving = 0;
     if (full) {
-        leaving = m_lines.size();
+        leaving = older;
     } else {
-        qsizetype kept = shown.size() + m_lines.size();
+        qsizetype kept = m_lines.size() + shown.size();
         qsizetype keptCharacters = m_characters;
-        for (auto oldest = m_lines.crbegin(); oldest != m_lines.crend(); ++oldest, ++leaving, --kept) {
+        for (auto oldest = m_lines.crbegin(); leaving < older; ++oldest, ++leaving, --kept) {
             if (kept <= MaxLines && (keptCharacters <= MaxCharacters || kept == 1))
                 break;
             keptCharacters -= oldest->characters;
         }
     }
     dropOldest(leaving);
-    shown.append(std::move(m_lines));
-    m_lines = std::move(shown);
-    verticalScrollBar()->setValue(0);
-    m_lastShowMs = work.elapsed();
-    m_lastShown.start();
+    // With no older line left below, the burst goes on at the end of the page.
+    m_burstPosition = std::min(m_burstPosition, m_document->characterCount() - 1);
+    m_lines.insert(m_burstShown, shown.size(), Line());
+    std::move(shown.begin(), shown.end(), m_lines.begin() + m_burstShown);
+    m_burstShown += shown.size();
 }
 
 int ChannelLog::put(Line& line, int position, Place place)

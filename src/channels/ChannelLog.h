@@ -21,9 +21,11 @@ class QTimer;
 // A connection hands out a burst in slices, a turn of the event loop apart, so lines wait and go
 // onto the page together, at most once a frame: the newest first, each below the one before, until
 // the page is full; the waiting lines older than that, which would leave the page before anyone saw
-// them, are never laid out. The lines put on top and the oldest ones that leave the page go in two
-// separate edits, so the document's layout hears of two small changes and lays out no line kept
-// in between.
+// them, are never laid out. A frame puts on at most BatchLines of them and stops once it has
+// worked BatchMs: the rest of the burst goes on in the next frames below the lines already put on,
+// and lines that come meanwhile wait until the burst is on, so the order holds and the window
+// answers in between. The lines put on and the oldest ones that leave the page go in two separate
+// edits, so the document's layout hears of two small changes and lays out no line kept in between.
 class ChannelLog : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
     // lines wait, the more of them leave before they are laid out.
     static constexpr int FrameMs = 16;
     static constexpr int PauseToWork = 4;
+    // What one frame puts on at most: a small share of a frame, and a count that bounds it
+    // whatever the clock says.
+    static constexpr qint64 BatchMs = 8;
+    static constexpr int BatchLines = 250;
 
     explicit ChannelLog(QWidget* parent = nullptr);
 
@@ -52,9 +58,10 @@ public:
     int lineCount() const { return int(m_lines.size()); }
     // The rich lines on the page as they are laid out, newest first.
     QStringList lines() const;
-    // Lines that arrived and wait for the next frame to be put on the page.
-    int waitingLines() const { return int(m_waiting.size()); }
-    // Puts the waiting lines on the page now, newest first, as far as they fit.
+    // Lines that arrived and wait for a later frame to be put on the page.
+    int waitingLines() const { return int(m_waiting.size() + m_burst.size()); }
+    // Puts one frame's batch of the waiting lines on the page now, newest first, as far as they
+    // fit; the next frame goes on with the rest.
     void showWaiting();
     // Resources that the shown lines asked for; none is ever loaded.
     int refusedResources() const;
@@ -77,8 +84,17 @@ private:
     void dropOldest(qsizetype count);
 
     ChatLineDocument* m_document;
+    // Lays out the next batch of the burst below the burst's lines already on the page.
+    void putBatch();
+
     QList<Line> m_lines;    // on the page, newest first
     QList<Line> m_waiting;  // not yet on the page, newest first
+    // The burst being put on: its lines still to come, newest first, and how many of its lines,
+    // and characters, are on top of the page so far, down to `m_burstPosition`.
+    QList<Line> m_burst;
+    qsizetype m_burstShown = 0;
+    qsizetype m_burstCharacters = 0;
+    int m_burstPosition = 0;
     qsizetype m_characters = 0;
     QTimer* m_show;
     QElapsedTimer m_lastShown;  // since the last lines were put on

@@ -206,7 +206,15 @@ QString AmfValue::toString() const
 
 qsizetype AmfValue::indexOf(const QString& key) const
 {
-    return m_members ? m_members->index.value(key, -1) : -1;
+    if (!m_members)
+        return -1;
+    const Members& m = *m_members;
+    if (!m.index.isEmpty())
+        return m.index.value(key, -1);
+    for (qsizetype i = 0; i < qsizetype(m.properties.size()); ++i)
+        if (m.properties[i].first == key)
+            return i;
+    return -1;
 }
 
 bool AmfValue::has(const QString& key) const
@@ -225,11 +233,17 @@ void AmfValue::setProperty(const QString& key, const AmfValue& value)
     // Taken first: `value` may be a copy that shares these very members.
     const AmfValue kept = value;
     Members& m = ownMembers();
-    const qsizetype i = m.index.value(key, -1);
+    const qsizetype i = indexOf(key);
     if (i < 0) {
-        m.index.insert(key, qsizetype(m.properties.size()));
         m.properties.emplace_back(key, kept);
         m.text += key.size();
+        if (!m.index.isEmpty()) {
+            m.index.insert(key, qsizetype(m.properties.size()) - 1);
+        } else if (m.properties.size() > ScannedMembers) {
+            m.index.reserve(qsizetype(m.properties.size()));
+            for (qsizetype p = 0; p < qsizetype(m.properties.size()); ++p)
+                m.index.insert(m.properties[p].first, p);
+        }
     } else {
         m.weight -= m.properties[i].second.weight();
         m.text -= m.properties[i].second.textSize();

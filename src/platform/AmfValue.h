@@ -12,7 +12,9 @@
 // One value of the Action Message Format, as both AMF0 and AMF3 carry it. A container's members
 // are shared between copies until one of them changes (copy on write), so a decoded reference,
 // the reference table and the parent all hold one set of members, and copying any value costs
-// the same. Named members are found through a hash, not by walking them.
+// the same. Named members are found through a hash, not by walking them, once there are more
+// than a few: a record of a few members is walked, since a hash of its own would cost it several
+// times its size, and a list of thousands of records would spend its time allocating them.
 class AmfValue {
 public:
     enum class Type { Undefined, Null, Boolean, Integer, Number, String, Date, Xml, Array, Object, ByteArray };
@@ -76,13 +78,15 @@ private:
     // A value of `type` with one member set: the shape of every factory.
     template <typename Field>
     static AmfValue make(Type type, Field AmfValue::*field, std::type_identity_t<Field> value);
+    // Named members up to which a lookup walks them instead of keeping a hash.
+    static constexpr size_t ScannedMembers = 8;
     // Where `key` stands among the named members, or -1.
     qsizetype indexOf(const QString& key) const;
 
     struct Members {
         std::vector<AmfValue> items;
         std::vector<Property> properties;
-        QHash<QString, qsizetype> index;  // name → place in `properties`
+        QHash<QString, qsizetype> index;  // name → place in `properties`; empty up to ScannedMembers
         qsizetype weight = 1;
         qsizetype text = 0;
     };

@@ -3,7 +3,10 @@
 #include <limits>
 
 #include <QElapsedTimer>
+#include <QFuture>
+#include <QPromise>
 #include <QTcpSocket>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "platform/Amf0Reader.h"
@@ -115,6 +118,7 @@ void NetConnection::dropSocket()
 {
     ++m_generation;
     m_closePending = false;
+    m_decoding = false;  // what it decodes belongs to the old stream
     // A slice of a stream that ended belongs to nobody.
     m_slice->stop();
     m_timeout->stop();
@@ -205,7 +209,7 @@ void NetConnection::receive(const QByteArray& bytes)
 
 bool NetConnection::slicePending() const
 {
-    return m_slice->isActive();
+    return m_slice->isActive() || m_decoding;
 }
 
 void NetConnection::take(const QByteArray& bytes)
@@ -244,7 +248,7 @@ void NetConnection::readHandshake(const QByteArray& bytes)
 
 void NetConnection::readSlice()
 {
-    if (m_dispatching)
+    if (m_dispatching || m_decoding)
         return;
     m_dispatching = true;
     const QPointer<NetConnection> alive(this);
@@ -274,6 +278,11 @@ void NetConnection::readSlice()
             break;
         }
         ++handed;
+        const bool command = message->typeId == RtmpMessage::CommandAmf0 || message->typeId == RtmpMessage::CommandAmf3;
+        if (command && message->payload.size() >= DecodeAsideBytes) {
+            decodeAside(*message);
+            break;
+        }
         handleMessage(*message);
         if (!alive)
             return;  // a handler deleted the connection
@@ -386,7 +395,7 @@ void NetConnection::handleMessage(const RtmpMessage& message)
         return;
     case RtmpMessage::CommandAmf0:
     case RtmpMessage::CommandAmf3:
-        handleCommand(message);
+        handleCommand(message, decodeCommand(message));
         return;
     case RtmpMessage::Audio:
     case RtmpMessage::DataAmf0:
@@ -400,18 +409,50 @@ void NetConnection::handleMessage(const RtmpMessage& message)
     }
 }
 
-void NetConnection::handleCommand(const RtmpMessage& message)
+std::optional<AmfList> NetConnection::decodeCommand(const RtmpMessage& message)
 {
     QByteArrayView body(message.payload);
     if (message.typeId == RtmpMessage::CommandAmf3) {
-        if (body.isEmpty() || body.at(0) != 0) {
-            endNow();
-            return;
-        }
+        if (body.isEmpty() || body.at(0) != 0)
+            return std::nullopt;
         body = body.sliced(1);
     }
-    const auto values = Amf0Reader::decodeAll(body);
-    if (!values || values->size() < 2 || values->at(0).type() != AmfValue::Type::String || !values->at(1).isNumeric()) {
+    auto values = Amf0Reader::decodeAll(body);
+    if (!values || values->size() < 2 || values->at(0).type() != AmfValue::Type::String || !values->at(1).isNumeric())
+        return std::nullopt;
+    return values;
+}
+
+void NetConnection::decodeAside(const RtmpMessage& message)
+{
+    m_decoding = true;
+    auto promise = std::make_shared<QPromise<std::optional<AmfList>>>();
+    QFuture<std::optional<AmfList>> decoded = promise->future();
+    // The values are built there and only read here once the future hands them over.
+    QThreadPool::globalInstance()->start([promise, message] {
+        promise->start();
+        promise->addResult(decodeCommand(message));
+        promise->finish();
+    });
+    // Not run when this connection is gone by then.
+    decoded.then(this, [this, message, generation = m_generation](const std::optional<AmfList>& values) {
+        if (generation != m_generation)
+            return;  // closed or reconnected meanwhile: the old stream's message is nobody's
+        m_decoding = false;
+        const QPointer<NetConnection> alive(this);
+        m_dispatching = true;  // a handler that turns the event loop starts no slice inside this one
+        handleCommand(message, values);
+        if (!alive)
+            return;
+        m_dispatching = false;
+        if (generation == m_generation)
+            m_slice->start();
+    });
+}
+
+void NetConnection::handleCommand(const RtmpMessage& message, const std::optional<AmfList>& values)
+{
+    if (!values) {
         endNow();  // a malformed command closes the connection cleanly
         return;
     }

@@ -35,7 +35,10 @@ class Timer;
 // burst of calls, or one aggregate message that carries thousands, never freezes the window. A
 // peer that closes mid-burst has the messages that arrived before its close handled first. A
 // handler that closes, reconnects or deletes the connection stops the dispatch at once: nothing
-// more of the old stream is handed out.
+// more of the old stream is handed out. A command message of DecodeAsideBytes or more (one call
+// that carries a long list) is decoded off the window's thread: a megabyte of small records costs
+// the allocator a tenth of a second and more on pages the program has yet to touch. The messages
+// after it wait for it, so the order holds.
 class NetConnection : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ public:
     static constexpr qint64 SliceUs = 1000;
     static constexpr int MessagesPerSlice = 32;
     static constexpr qint64 ReadChunk = 64 * 1024;
+    static constexpr qsizetype DecodeAsideBytes = 16 * 1024;
 
     explicit NetConnection(QObject* parent);
     ~NetConnection() override;
@@ -66,7 +70,7 @@ public:
     void connectOver(const QString& url, Link link, const AmfList& arguments = {});
     // Bytes from the peer, as the socket delivers them; their messages are handed out in slices.
     void receive(const QByteArray& bytes);
-    // Whether messages already received wait for the next slice.
+    // Whether messages already received wait for the next slice, or for one decoded aside.
     bool slicePending() const;
     void close();
     bool connected() const { return m_state == State::Connected; }
@@ -110,7 +114,12 @@ private:
     // Hands out the messages of one slice; schedules the next slice while more wait.
     void readSlice();
     void handleMessage(const RtmpMessage& message);
-    void handleCommand(const RtmpMessage& message);
+    // The values of a command message, or none when it is malformed.
+    static std::optional<AmfList> decodeCommand(const RtmpMessage& message);
+    // Decodes `message` on a pool thread; its values are handled, and the slices go on, back on
+    // this one.
+    void decodeAside(const RtmpMessage& message);
+    void handleCommand(const RtmpMessage& message, const std::optional<AmfList>& values);
     void handleCall(quint32 streamId, const QString& name, double transaction, const AmfList& args);
     void sendConnect();
     // Ends the current attempt or connection: drops the socket and, for a non-empty code,
@@ -142,6 +151,8 @@ private:
     // that its stream is gone.
     quint64 m_generation = 0;
     bool m_dispatching = false;
+    // A command message is being decoded aside: nothing after it is handed out meanwhile.
+    bool m_decoding = false;
     // The peer closed while messages it sent before were still waiting: reported after them.
     bool m_closePending = false;
 };

@@ -139,6 +139,63 @@ private slots:
         QVERIFY2(added <= characters + oneLine, qPrintable(QStringLiteral("%1 of %2").arg(added).arg(characters)));
     }
 
+    // A burst goes onto the page a batch a frame, the newest first: a frame lays out no more than
+    // a batch, and what comes meanwhile keeps its place, lines that arrive going on top once the
+    // burst is on, tagged lines leaving from wherever they are.
+    void burstGoesOnInBatchesInOrder_data()
+    {
+        QTest::addColumn<int>("burst");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("past the line cap") << ChannelLog::MaxLines + 300 << QString();
+        QTest::newRow("lines arrive") << 500 << QStringLiteral("arrive");
+        QTest::newRow("tagged lines leave") << 500 << QStringLiteral("leave");
+    }
+    void burstGoesOnInBatchesInOrder()
+    {
+        QFETCH(int, burst);
+        QFETCH(QString, meanwhile);
+        auto* log = new ChannelLog(m_window.get());
+        log->setGeometry(0, 0, 600, 900);
+        log->show();
+        const int before = 20;
+        const auto add = [log](int from, int to) {
+            for (int n = from; n <= to; ++n)
+                log->addLine(QString::number(n) + QStringLiteral(" 条"), n % 2 ? QStringLiteral("odd") : QString());
+        };
+        add(1, before);
+        QTRY_COMPARE(log->waitingLines(), 0);
+        int newest = before + burst;
+        add(before + 1, newest);
+        log->showWaiting();
+        QVERIFY(log->lineCount() <= before + ChannelLog::BatchLines);
+        QVERIFY(log->lineCount() > before);
+        QCOMPARE(log->document()->blockCount(), log->lineCount());  // nothing else laid out
+        QVERIFY(log->lines().first().startsWith(QString::number(newest) + u' '));
+        QVERIFY(log->waitingLines() > 0);
+        int step = 1;
+        if (meanwhile == QLatin1String("arrive")) {
+            add(newest + 1, newest + 10);
+            newest += 10;
+        } else if (meanwhile == QLatin1String("leave")) {
+            log->removeTagged(QStringLiteral("odd"));
+            step = 2;
+        }
+        QTRY_COMPARE(log->waitingLines(), 0);
+
+        const int all = (before + burst + (meanwhile == QLatin1String("arrive") ? 10 : 0)) / step;
+        const int kept = std::min(all, ChannelLog::MaxLines);
+        QCOMPARE(log->lineCount(), kept);
+        QList<int> numbers;  // as they read, top to bottom
+        static const QRegularExpression number(QStringLiteral("(\\d+) "));
+        for (const QRegularExpressionMatch& match : number.globalMatch(log->toPlainText()))
+            numbers << match.captured(1).toInt();
+        QCOMPARE(numbers.size(), kept);
+        for (int i = 0; i < kept; ++i) {
+            QCOMPARE(numbers[i], newest - step * i);
+            QVERIFY(log->lines()[i].startsWith(QString::number(newest - step * i) + u' '));
+        }
+    }
+
     void hostileLinesAreCut_data()
     {
         QTest::addColumn<QString>("html");

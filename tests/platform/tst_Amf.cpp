@@ -368,6 +368,33 @@ private slots:
         QCOMPARE(changed.property("a").toInt(), 2);
     }
 
+    // A record of a few members is walked and a larger one hashed: either way each name is
+    // found, and setting a name again replaces its value in its place, across the change too.
+    void membersAreFoundWhateverTheirCount_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {1, 8, 9, 10, 40})
+            QTest::addRow("%d members", count) << count;
+    }
+    void membersAreFoundWhateverTheirCount()
+    {
+        QFETCH(int, count);
+        AmfValue record = AmfValue::object();
+        for (int i = 0; i < count; ++i) {
+            record.setProperty(QString::number(i), AmfValue::integer(i));
+            record.setProperty(QStringLiteral("0"), AmfValue::integer(-i));
+        }
+        for (int i = 1; i < count; ++i)
+            record.setProperty(QString::number(i), AmfValue::integer(i * 10));
+        QCOMPARE(record.properties().size(), size_t(count));
+        QCOMPARE(record.property("0").toInt(), 1 - count);
+        for (int i = 1; i < count; ++i) {
+            QCOMPARE(record.properties()[i].first, QString::number(i));
+            QCOMPARE(record.property(QString::number(i)).toInt(), i * 10);
+        }
+        QVERIFY(!record.has(QString::number(count)));
+    }
+
     void datesOutOfRangeStayDates_data()
     {
         QTest::addColumn<double>("ms");

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 #include <QTcpServer>
+#include <QThreadPool>
 
 #include "FakeRtmpServer.h"
 #include "RtmpAggregate.h"
@@ -360,6 +361,57 @@ private slots:
         open();
         connection->receive(burst(0, 2).first);
         QTRY_COMPARE(received, (QStringList{"0", "1"}));
+    }
+
+    // A call that carries a long list is decoded off the window's thread; it keeps its place
+    // among the calls around it, and one that belongs to a stream closed meanwhile is dropped.
+    void aLongCallIsDecodedAsideInItsPlace()
+    {
+        QObject owner;
+        auto* connection = new NetConnection(&owner);
+        StatusLog log(connection);
+        QStringList received;
+        connection->setClient({{"onposting"}, [&](const QString&, const AmfList& args) {
+                                   received << args.at(0).toString().left(8);
+                               }});
+        RtmpChunkWriter peer;
+        const auto open = [&] {
+            peer = RtmpChunkWriter();
+            connection->connectOver("rtmp://127.0.0.1/app", [](const QByteArray&) {});
+            connection->receive(RtmpOpening::handshake() + RtmpOpening::connectAccepted());
+        };
+        const auto call = [&](const QString& text) {
+            return peer.write(callMessage(callBody("onposting", AmfValue::string(text))));
+        };
+        const QString longText = QString(NetConnection::DecodeAsideBytes, QLatin1Char('L'));
+        open();
+
+        connection->receive(call("before") + call(longText) + call("after"));
+        QCOMPARE(received, QStringList{"before"});
+        QVERIFY(connection->slicePending());
+        QTRY_COMPARE(received, (QStringList{"before", "LLLLLLLL", "after"}));
+        QVERIFY(!connection->slicePending());
+
+        // Closed while the long call is decoded: neither it nor the call after it arrives, on
+        // this stream or the next.
+        received.clear();
+        connection->receive(call(longText) + call("after"));
+        connection->close();
+        QVERIFY(!connection->slicePending());
+        open();
+        connection->receive(call("next"));
+        QThreadPool::globalInstance()->waitForDone();
+        bool marked = false;  // handled after whatever the finished decode posted
+        QMetaObject::invokeMethod(&owner, [&] { marked = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(marked);
+        QCOMPARE(received, QStringList{"next"});
+
+        // A malformed long command closes the connection like a short one.
+        QByteArray malformed = callBody("onposting", AmfValue::string(longText));
+        malformed.chop(1);
+        connection->receive(peer.write(callMessage(malformed)) + call("after"));
+        QTRY_COMPARE(log.codes().last(), QString("NetConnection.Connect.Closed"));
+        QCOMPARE(received, QStringList{"next"});
     }
 
     // A service that sends a burst and closes: the calls that came before the close are handled,
