@@ -381,7 +381,9 @@ private slots:
             connection->receive(RtmpOpening::handshake() + RtmpOpening::connectAccepted());
         };
         const auto call = [&](const QString& text) {
-            return peer.write(callMessage(callBody("onposting", AmfValue::string(text))));
+            return peer.write(RtmpServiceCall::message(
+                RtmpServiceCall::Encoding::Amf0,
+                RtmpServiceCall::body(RtmpServiceCall::Encoding::Amf0, "onposting", {AmfValue::string(text)})));
         };
         const QString longText = QString(NetConnection::DecodeAsideBytes, QLatin1Char('L'));
         open();
@@ -407,9 +409,10 @@ private slots:
         QCOMPARE(received, QStringList{"next"});
 
         // A malformed long command closes the connection like a short one.
-        QByteArray malformed = callBody("onposting", AmfValue::string(longText));
+        QByteArray malformed =
+            RtmpServiceCall::body(RtmpServiceCall::Encoding::Amf0, "onposting", {AmfValue::string(longText)});
         malformed.chop(1);
-        connection->receive(peer.write(callMessage(malformed)) + call("after"));
+        connection->receive(peer.write(RtmpServiceCall::message(RtmpServiceCall::Encoding::Amf0, malformed)) + call("after"));
         QTRY_COMPARE(log.codes().last(), QString("NetConnection.Connect.Closed"));
         QCOMPARE(received, QStringList{"next"});
     }
