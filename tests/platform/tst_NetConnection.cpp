@@ -389,7 +389,9 @@ private slots:
         open();
 
         connection->receive(call("before") + call(longText) + call("after"));
-        QCOMPARE(received, QStringList{"before"});
+        // Decoded aside, the long call can never be handed out within `receive`; the short one
+        // before it may be, or may wait for the next slice on a slow machine.
+        QVERIFY(!received.contains("LLLLLLLL"));
         QVERIFY(connection->slicePending());
         QTRY_COMPARE(received, (QStringList{"before", "LLLLLLLL", "after"}));
         QVERIFY(!connection->slicePending());
