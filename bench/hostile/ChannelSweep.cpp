@@ -14,17 +14,17 @@ const char* const Unlisted = "unlisted";
 
 void addFamilies(std::vector<Family>& all)
 {
-    using Service = ChannelServiceCase::Service;
+    using ServiceClients::Service;
     using SweepCalls::Encoding;
-    for (const Service service : ChannelServiceCase::services()) {
-        const QStringList calls = ChannelServiceCase::calls(service) << QLatin1String(Unlisted);
+    for (const Service service : ServiceClients::services()) {
+        const QStringList calls = ServiceClients::calls(service) << QLatin1String(Unlisted);
         for (const QString& call : calls)
             for (const SweepCalls::Shape& shape : SweepCalls::shapes())
                 for (const Encoding encoding : {Encoding::Amf0, Encoding::Amf3}) {
                     const QString name = QStringLiteral("sweep.rtmp.%1.%2.%3.%4")
-                                             .arg(ChannelServiceCase::name(service), call, SweepCalls::name(shape),
+                                             .arg(ServiceClients::name(service), call, SweepCalls::name(shape),
                                                   SweepCalls::name(encoding));
-                    const ChannelServiceCase::Build build = [call, shape, encoding](qsizetype bytes) {
+                    const RtmpServiceCase::Build build = [call, shape, encoding](qsizetype bytes) {
                         return SweepCalls::build(call, shape, encoding, bytes);
                     };
                     all.push_back(family<ChannelServiceCase>(name, service, build));

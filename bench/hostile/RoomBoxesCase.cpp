@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "app/AlertShow.h"
 #include "room/RoomPrompts.h"
 
 RoomBoxesCase::RoomBoxesCase(Build build)
@@ -21,8 +20,6 @@ void RoomBoxesCase::feed()
 void RoomBoxesCase::reset()
 {
     RoomFramesCase::reset();
-    // Whatever is on show goes, as if its 5 seconds had passed.
-    for (AlertShow* box : room().window()->findChildren<AlertShow*>())
-        delete box;
+    closeBoxes();
     QCoreApplication::processEvents();
 }

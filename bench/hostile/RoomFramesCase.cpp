@@ -5,12 +5,20 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 
+#include "app/AlertShow.h"
 #include "app/Global.h"
 #include "room/ChatLogView.h"
 #include "room/RoomConnection.h"
 #include "room/RoomControls.h"
+#include "room/RoomFrameCodec.h"
 
 using namespace RoomTestKit;
+
+namespace {
+
+const QString markerText = QStringLiteral("都到齐了吗？开始吧");
+
+} // namespace
 
 RoomFramesCase::RoomFramesCase(Build build)
     : m_build(std::move(build))
@@ -21,15 +29,43 @@ RoomFramesCase::RoomFramesCase(Build build)
     // Sounds and the new-moon card are not what is measured.
     m_screen.room->operations().PlaySound = [](const QString&) {};
     m_screen.room->operations().ShowMoon = [] {};
-    if (!m_screen.enter(snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)})))
-        qFatal("the room was not entered");
-    m_screen.room->show();
-    QCoreApplication::processEvents();
+    enter();
 }
 
 RoomFramesCase::~RoomFramesCase()
 {
     m_screen.close();
+}
+
+void RoomFramesCase::enter()
+{
+    // The entry is known by its line in the public log, which has to count it alone.
+    m_screen.room->publicLog()->clear();
+    if (!m_screen.enter(snapshot(QJsonArray{seat(20001, 1), seat(viewerId, 0)})))
+        qFatal("the room was not entered");
+    m_screen.room->show();
+    QCoreApplication::processEvents();
+    watchLink();
+}
+
+// The marker is noted on the room's present link, after the room screen's own handler has run;
+// nothing listens before there is a marker.
+void RoomFramesCase::watchLink()
+{
+    RoomConnection* link = m_screen.room->oSocket();
+    if (m_marker.frames.isEmpty() || !link || link == m_watched)
+        return;
+    m_watched = link;
+    QObject::connect(link, &RoomConnection::messageReceived, [this](const QByteArray& json) {
+        if (json.size() == m_marker.jsonBytes && json.contains(markerText.toUtf8()))
+            m_markerHandled = Clock::now();
+    });
+}
+
+void RoomFramesCase::closeBoxes()
+{
+    for (AlertShow* box : m_screen.room->window()->findChildren<AlertShow*>())
+        delete box;
 }
 
 qsizetype RoomFramesCase::build(qsizetype bytes)
@@ -46,10 +82,13 @@ qsizetype RoomFramesCase::build(qsizetype bytes)
 
 void RoomFramesCase::feed()
 {
-    // The server's bytes go straight to the reader; the socket stays idle.
-    RoomConnection* link = m_screen.room->oSocket();
+    // The server's bytes go straight to the reader; the socket stays idle. A command that sends
+    // the player out drops the link on the way.
+    const QPointer<RoomConnection> link = m_screen.room->oSocket();
+    if (!link)
+        return;
     link->receive(m_frames.wire);
-    while (link->slicePending())
+    while (link && link->slicePending())
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     // Lines out of sight would be measured in later turns; all of them count here.
@@ -80,15 +119,9 @@ bool RoomFramesCase::bare()
 
 bool RoomFramesCase::addMarker()
 {
-    static const QString text = QStringLiteral("都到齐了吗？开始吧");
-    if (m_marker.frames.isEmpty()) {
-        m_marker = HostileInputs::publicMessage(text);
-        // Connected after the room screen's own handler, so this runs once that has.
-        QObject::connect(m_screen.room->oSocket(), &RoomConnection::messageReceived, [this](const QByteArray& json) {
-            if (json.size() == m_marker.jsonBytes && json.contains(text.toUtf8()))
-                m_markerHandled = Clock::now();
-        });
-    }
+    if (m_marker.frames.isEmpty())
+        m_marker = HostileInputs::publicMessage(markerText);
+    watchLink();
     m_frames.wire += m_marker.wire;
     return true;
 }

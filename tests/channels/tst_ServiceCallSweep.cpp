@@ -8,6 +8,7 @@
 #include "AppTestKit.h"
 #include "FakeRtmpServer.h"
 #include "HostileCallArguments.h"
+#include "ServiceClients.h"
 #include "app/Alert.h"
 #include "app/AlertShow.h"
 #include "app/Global.h"
@@ -15,11 +16,9 @@
 #include "app/Size.h"
 #include "app/User.h"
 #include "channels/ChannelLog.h"
-#include "channels/ChatServerClass.h"
 #include "channels/DaLaBa.h"
 #include "channels/DaLaBaServerClass.h"
 #include "channels/MessageTicker.h"
-#include "channels/ZhiDaoServerClass.h"
 #include "channels/chat.h"
 #include "channels/zhidao.h"
 #include "platform/ManualClock.h"
@@ -27,7 +26,7 @@
 
 namespace {
 
-enum class Service { Loudspeaker, Chat, Guide, Voice };
+using ServiceClients::Service;
 
 // What a call's arguments are: a hostile shape, or, with none, the ordinary ones many times.
 using Shape = std::optional<HostileCallArguments::Shape>;
@@ -55,19 +54,7 @@ struct Channel {
         AppTestKit::useDataDir(data.path());
         AppTestKit::usePhoneLook();
         GlobalObject::tearDown();
-        GlobalObject::setLoudspeakerFactory([](QObject* parent) {
-            auto* loudspeaker = new DaLaBaServerClass(parent);
-            // As the program installs them: every alert, notice and question a box.
-            DaLaBaServerClass::Hooks hooks;
-            hooks.alert = &Global::alert;
-            hooks.notice = [](const QString& message) { Alert::show(message, QString(), QString(), nullptr, {}, true); };
-            hooks.ask = [](const QString& message, const QString& title, std::function<void(bool)> answer) -> QObject* {
-                return Alert::show(message, title, Alert::alertYesOrNo, nullptr,
-                                   [answer](const AlertEvent& event) { answer(event.type == Alert::YES); }, true);
-            };
-            loudspeaker->setHooks(hooks);
-            return loudspeaker;
-        });
+        GlobalObject::setLoudspeakerFactory(&ServiceClients::loudspeakerWithBoxes);
         if (!server.listen())
             qFatal("the fake RTMP service could not listen");
         const QString host = QStringLiteral("127.0.0.1:%1").arg(server.port());
@@ -156,21 +143,6 @@ struct Channel {
     NetConnection* voice = nullptr;
 };
 
-QStringList callsOf(Service service)
-{
-    switch (service) {
-    case Service::Loudspeaker:
-        return DaLaBaServerClass::serviceCalls();
-    case Service::Chat:
-        return ChatServerClass::serviceCalls();
-    case Service::Guide:
-        return ZhiDaoServerClass::serviceCalls();
-    case Service::Voice:
-        break;
-    }
-    return RemoteCallee().methods;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Service)
@@ -185,20 +157,16 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<Shape>("shape");
         QTest::addColumn<bool>("amf3");
-        const QList<std::pair<Service, const char*>> services{{Service::Loudspeaker, "loudspeaker"},
-                                                              {Service::Chat, "chat"},
-                                                              {Service::Guide, "guide"},
-                                                              {Service::Voice, "voice"}};
         QList<Shape> shapes{std::nullopt};
         for (const HostileCallArguments::Shape shape : HostileCallArguments::shapes())
             shapes << shape;
-        for (const auto& [service, serviceName] : services) {
+        for (const Service service : ServiceClients::services()) {
             // A name on no list reaches no handler, and costs no more than one that does.
-            const QStringList calls = callsOf(service) << QStringLiteral("unlisted");
+            const QStringList calls = ServiceClients::calls(service) << QStringLiteral("unlisted");
             for (const QString& call : calls)
                 for (const Shape& shape : shapes)
                     for (const bool amf3 : {false, true})
-                        QTest::addRow("%s.%s.%s.%s", serviceName, qPrintable(call),
+                        QTest::addRow("%s.%s.%s.%s", qPrintable(ServiceClients::name(service)), qPrintable(call),
                                       shape ? qPrintable(HostileCallArguments::name(*shape)) : "flood",
                                       amf3 ? "amf3" : "amf0")
                             << service << call << shape << amf3;
