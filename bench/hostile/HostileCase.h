@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -33,4 +34,13 @@ public:
     virtual bool addMarker() { return false; }
     // When the marker's handler last ran, noted by the case as it runs.
     virtual std::optional<Clock::time_point> markerHandled() const { return std::nullopt; }
+
+protected:
+    // Calls `buildPiece` with the size of each piece of about `bytes` of input, in order.
+    template <class BuildPiece>
+    static void inPieces(qsizetype bytes, BuildPiece buildPiece)
+    {
+        for (qsizetype left = bytes; left > 0; left -= Piece)
+            buildPiece(std::min(left, Piece));
+    }
 };

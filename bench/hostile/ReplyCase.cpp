@@ -12,10 +12,10 @@ qsizetype ReplyCase::build(qsizetype bytes)
 {
     m_replies.clear();
     qsizetype size = 0;
-    for (qsizetype left = bytes; left > 0; left -= Piece) {
-        m_replies << m_build(std::min(left, Piece));
+    inPieces(bytes, [this, &size](qsizetype piece) {
+        m_replies << m_build(piece);
         size += m_replies.last().toUtf8().size();
-    }
+    });
     return size;
 }
 

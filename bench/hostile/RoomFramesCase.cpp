@@ -71,12 +71,12 @@ void RoomFramesCase::closeBoxes()
 qsizetype RoomFramesCase::build(qsizetype bytes)
 {
     m_frames = {};
-    for (qsizetype left = bytes; left > 0; left -= Piece) {
-        const HostileInputs::Frames piece = m_build(std::min(left, Piece));
+    inPieces(bytes, [this](qsizetype size) {
+        const HostileInputs::Frames piece = m_build(size);
         m_frames.frames += piece.frames;
         m_frames.wire += piece.wire;
         m_frames.jsonBytes += piece.jsonBytes;
-    }
+    });
     return m_frames.jsonBytes;
 }
 

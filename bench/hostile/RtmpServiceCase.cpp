@@ -90,11 +90,11 @@ void RtmpServiceCase::appendMarker(const HostileInputs::Call& call)
 qsizetype RtmpServiceCase::build(qsizetype bytes)
 {
     m_call = {};
-    for (qsizetype left = bytes; left > 0; left -= Piece) {
-        const HostileInputs::Call piece = m_build(std::min(left, Piece));
+    inPieces(bytes, [this](qsizetype size) {
+        const HostileInputs::Call piece = m_build(size);
         m_call.wire += piece.wire;
         m_call.amf += piece.amf;
-    }
+    });
     return m_call.amf.size();
 }
 
