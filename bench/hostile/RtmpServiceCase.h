@@ -36,7 +36,7 @@ protected:
 
     // The ordinary line that a marker carries.
     static QString markerText();
-    // (Re)opens the service's connection; `reset` calls it when the last input closed it.
+    // (Re)opens the service's connection; `settle` calls it when the last input closed it.
     virtual void open() = 0;
     // Connecting gives the connection the client's calls, and the close drops its socket; the
     // connection then runs over a link of the case's, at `path`, and the service's bytes come in
