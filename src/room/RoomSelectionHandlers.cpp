@@ -39,10 +39,22 @@ RoomSelectionHandlers::RoomSelectionHandlers(roomphone& room)
 
 void RoomSelectionHandlers::UpdateRoomUserAction()
 {
+    if (m_seatActionsPending)
+        return;
+    m_seatActionsPending = true;
+    QMetaObject::invokeMethod(this, &RoomSelectionHandlers::applySeatActions, Qt::QueuedConnection);
+}
+
+void RoomSelectionHandlers::applySeatActions()
+{
+    if (!m_seatActionsPending)
+        return;
+    m_seatActionsPending = false;
     const RoomState& s = m_room.state();
     const QJsonObject room = s.RoomInfo ? s.RoomInfo->columns() : QJsonObject();
     for (RoomUser_ShuPing* tile : m_room.controls().players)
         tile->UpdateAction(room, s.UserInfo, s.hadaction, s.hadvote, s.hadduren, s.hadjiuren);
+    emit seatActionsUpdated();
 }
 
 void RoomSelectionHandlers::openWindow(Timer* timer)
@@ -124,6 +136,9 @@ void RoomSelectionHandlers::HideAllHun()
 
 void RoomSelectionHandlers::ShowAllJing(int x)
 {
+    // The sheriff's buttons are among those the seats decide: a decision still pending would
+    // otherwise hide what is shown here.
+    applySeatActions();
     const RoomState& s = m_room.state();
     const QString moon = s.RoomInfo ? s.RoomInfo->LastMoon() : QString();
     const bool male = Loose::asBool(viewerOf(s).value(QStringLiteral("User")).toObject().value(QStringLiteral("Sex")));
@@ -135,6 +150,7 @@ void RoomSelectionHandlers::ShowAllJing(int x)
 
 void RoomSelectionHandlers::HideAllJing()
 {
+    applySeatActions();
     for (RoomUser_ShuPing* tile : m_room.controls().players)
         tile->HideJing();
 }

@@ -14,7 +14,12 @@ class RoomSelectionHandlers : public QObject {
 public:
     explicit RoomSelectionHandlers(roomphone& room);
 
+    // Asks every seat to decide again which action buttons it shows. The seats decide once a
+    // turn of the event loop, from the state the last frame of the turn left: a flood of frames
+    // that each ask costs one decision per turn, not one per frame.
     void UpdateRoomUserAction();
+    // The decision asked for in this turn, taken now (nothing when none is pending).
+    void applySeatActions();
 
     void ShowAllBi();
     void DoHideAllBi();
@@ -37,6 +42,10 @@ public:
     void DoSelectShenFen(int identity);
     void BiaoZhuShenFen(int position, int identity);
 
+signals:
+    // The seats have decided their action buttons again.
+    void seatActionsUpdated();
+
 private:
     // Starts a 40-second window on `timer` with the large countdown.
     void openWindow(Timer* timer);
@@ -44,4 +53,5 @@ private:
     void sendVote(const char* command, int targetUserId, int targetPosition);
 
     roomphone& m_room;
+    bool m_seatActionsPending = false;
 };

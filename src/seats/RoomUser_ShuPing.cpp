@@ -404,8 +404,11 @@ void RoomUser_ShuPing::avatar_ioErrorHandler()
 void RoomUser_ShuPing::showDefaultAvatar(bool male)
 {
     dropAvatarLoad();
-    setAvatarPicture(male ? avatarboy() : avatargirl(),
-                     male ? QStringLiteral("avatarboy") : QStringLiteral("avatargirl"));
+    const QString source = male ? QStringLiteral("avatarboy") : QStringLiteral("avatargirl");
+    // Every seat list redraws the seats: the picture on show is not scaled again for each frame.
+    if (m_avatarSource == source)
+        return;
+    setAvatarPicture(male ? avatarboy() : avatargirl(), source);
 }
 
 void RoomUser_ShuPing::dropAvatarLoad()

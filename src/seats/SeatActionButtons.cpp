@@ -1,6 +1,7 @@
 #include "seats/SeatActionButtons.h"
 
 #include <QLineEdit>
+#include <QVarLengthArray>
 
 #include "app/GlobalObject.h"
 #include "app/User.h"
@@ -28,42 +29,78 @@ bool playerIsViewer(const Tile& tile)
            QString::number(GlobalObject::LoginUser()->ID());
 }
 
-void showNightButton(Tile& tile, const QJsonObject& viewer, int identity, int step, bool hadDuRen, bool hadJiuRen)
+using Offered = QVarLengthArray<QWidget*, 2>;
+
+// The night buttons the viewer's role offers on a living player's seat.
+Offered nightButtons(Tile& tile, const QJsonObject& viewer, int identity, int step, bool hadDuRen, bool hadJiuRen)
 {
+    Offered offered;
     switch (identity) {
     case 1:
     case 16:
     case 35:
-        tile.btnSha->show();
+        offered << tile.btnSha;
         break;
     case 33:
-        tile.btnZuZhou->show();
+        offered << tile.btnZuZhou;
         break;
     case 2:
-        tile.btnYan->show();
+        offered << tile.btnYan;
         break;
     case 3:
-        tile.btnShou->show();
+        offered << tile.btnShou;
         break;
     case 4:
-        tile.btnDu->setVisible(!hadDuRen);
-        tile.btnJiu->setVisible(!hadJiuRen);
+        if (!hadDuRen)
+            offered << tile.btnDu;
+        if (!hadJiuRen)
+            offered << tile.btnJiu;
         break;
     case 10:
-        tile.btnSha->setVisible(Loose::asBool(viewer.value(QStringLiteral("DiSanFang"))));
+        if (Loose::asBool(viewer.value(QStringLiteral("DiSanFang"))))
+            offered << tile.btnSha;
         break;
     case 12:
-        tile.btnChuiMian->show();
+        offered << tile.btnChuiMian;
         break;
     case 14:
-        tile.btnAi->show();
+        offered << tile.btnAi;
         break;
     case 7:
-        tile.boxlian->setVisible(step == 1);
+        if (step == 1)
+            offered << tile.boxlian;
         break;
     default:
         break;
     }
+    return offered;
+}
+
+Offered offeredButtons(Tile& tile, const QJsonObject& room, const std::optional<QJsonObject>& viewer, bool hadAction,
+                       bool hadVote, bool hadDuRen, bool hadJiuRen)
+{
+    if (!tile.userinfo() || room.isEmpty() || !viewer)
+        return {};
+    const QJsonObject& own = *viewer;
+    // Someone watching from outside the seats acts on nobody, whatever the record says.
+    if (Loose::asInt(own.value(QStringLiteral("Position"))) <= 0)
+        return {};
+    const int step = Loose::asInt(room.value(QStringLiteral("Step")));
+    const int status = Loose::asInt(room.value(QStringLiteral("Status")));
+    const bool bothAlive = Loose::asBool(own.value(QStringLiteral("Alive"))) && livingPlayer(tile);
+    if (step > 0 && status == Tile::STATE_ACTION && !hadAction) {
+        if (!bothAlive)
+            return {};
+        return nightButtons(tile, own, Loose::asInt(own.value(QStringLiteral("Identity"))), step, hadDuRen, hadJiuRen);
+    }
+    if (step <= 0 || status != Tile::STATE_VOTE || hadVote || !bothAlive)
+        return {};
+    const QString moon = Loose::asText(room.value(QStringLiteral("LastMoon")));
+    const bool viewerMale = GlobalObject::LoginUser()->Sex();
+    if ((moon == QLatin1String("paoliu") && (viewerMale || playerIsMale(tile))) ||
+        (moon == QLatin1String("wuhui") && (!viewerMale || !playerIsMale(tile))))
+        return {};
+    return {tile.btnVote};
 }
 
 } // namespace
@@ -73,36 +110,13 @@ namespace SeatActionButtons {
 void UpdateAction(Tile& tile, const QJsonObject& room, const std::optional<QJsonObject>& viewer, bool hadAction,
                   bool hadVote, bool hadDuRen, bool hadJiuRen)
 {
-    const int step = Loose::asInt(room.value(QStringLiteral("Step")));
-    const int status = Loose::asInt(room.value(QStringLiteral("Status")));
-    const QJsonObject own = viewer.value_or(QJsonObject());
-    const int identity = Loose::asInt(own.value(QStringLiteral("Identity")));
-    const bool viewerAlive = Loose::asBool(own.value(QStringLiteral("Alive")));
+    const Offered offered = offeredButtons(tile, room, viewer, hadAction, hadVote, hadDuRen, hadJiuRen);
+    // Each button is set once, to what it ends as: a shown button hidden and shown again lays the
+    // seat's column out twice for nothing, and a flood of frames would do so with every frame.
     for (QWidget* b : std::initializer_list<QWidget*>{tile.btnAi, tile.btnSha, tile.btnDu, tile.btnYan, tile.btnShou,
                                                       tile.btnVote, tile.btnJiu, tile.btnChuiMian, tile.btnZuZhou,
                                                       tile.btnJing, tile.boxlian})
-        b->hide();
-    if (!tile.userinfo() || room.isEmpty() || !viewer)
-        return;
-    // Someone watching from outside the seats acts on nobody, whatever the record says.
-    if (Loose::asInt(own.value(QStringLiteral("Position"))) <= 0)
-        return;
-    const bool bothAlive = viewerAlive && livingPlayer(tile);
-    if (step > 0 && status == Tile::STATE_ACTION && !hadAction) {
-        if (bothAlive)
-            showNightButton(tile, own, identity, step, hadDuRen, hadJiuRen);
-        return;
-    }
-    if (step > 0 && status == Tile::STATE_VOTE && !hadVote && bothAlive) {
-        const QString moon = Loose::asText(room.value(QStringLiteral("LastMoon")));
-        const bool viewerMale = GlobalObject::LoginUser()->Sex();
-        if (moon == QLatin1String("paoliu"))
-            tile.btnVote->setVisible(!viewerMale && !playerIsMale(tile));
-        else if (moon == QLatin1String("wuhui"))
-            tile.btnVote->setVisible(viewerMale && playerIsMale(tile));
-        else
-            tile.btnVote->show();
-    }
+        b->setVisible(offered.contains(b));
 }
 
 void ShowJing(Tile& tile, int mode)

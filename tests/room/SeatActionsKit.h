@@ -2,6 +2,8 @@
 // A game in progress at the fake room server's table, seen from seat 3, with helpers that read
 // the seats' buttons as a player sees them and wait for what the table sent.
 
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
@@ -33,8 +35,18 @@ inline QJsonArray twelve(int identity, bool viewerAlive = true, bool viewerMale 
     return users;
 }
 
-// Whether a player looking at the table would find `button` on top at its centre.
-inline bool offered(roomphone& room, QWidget* button) { return onTop(room, button); }
+// True once every call queued before it has run: the present turn of the event loop is over,
+// and with it what the table puts off to the turn's end (the seats' buttons).
+inline bool turnEnded(QObject& context)
+{
+    const auto ran = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(&context, [ran] { *ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([ran] { return *ran; });
+}
+
+// Whether a player looking at the table would find `button` on top at its centre, once the
+// turn of the event loop is over: the seats decide their buttons at its end.
+inline bool offered(roomphone& room, QWidget* button) { return turnEnded(room) && onTop(room, button); }
 
 // Names of the buttons seat n offers, in the tile's column order.
 inline QStringList offeredOn(Table& t, int n)

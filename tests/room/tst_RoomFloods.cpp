@@ -1,12 +1,13 @@
 // Floods from a room server over the real frames stay bounded by what the table can use: a
 // surrender list is read no further than there are seats, the room keeps a capped, keyed list of
 // who is in it with every kept text cut to whole characters, results that tell the player in a
-// box show one box of a kind, and a dawn's notes are cut to what the log keeps before any is built.
+// box show one box of a kind, a dawn's notes are cut to what the log keeps before any is built,
+// and a flood of phase changes lays the seats' buttons out once, not once a frame.
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 
-#include "RoomScreenFixture.h"
+#include "SeatActionsKit.h"
 #include "app/AlertShow.h"
 #include "app/AlertSlot.h"
 #include "room/RoomLines.h"
@@ -14,6 +15,7 @@
 #include "skins/SkinButton.h"
 
 using namespace RoomScreenFixture;
+using SeatActionsKit::turnEnded;
 
 namespace {
 
@@ -45,6 +47,24 @@ QList<AlertShow*> openBoxes(QWidget* window)
             open << box;
     return open;
 }
+
+// How often a widget was shown and hidden on a visible screen: each time lays its column out.
+class ShowsAndHides : public QObject {
+public:
+    explicit ShowsAndHides(QWidget* watched) { watched->installEventFilter(this); }
+    int shows = 0;
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        else if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -165,6 +185,48 @@ private slots:
         QVERIFY(onTop(*t.room->window(), boxes.first()->alertOk()));
         boxes.first()->alertOk()->click();
         QCOMPARE(t.sentSoFar().count("ACCEPTTOUXIANG"), 1);
+    }
+
+    // Vote openings in one read: each seat's vote button is shown once and never hidden and
+    // shown again in between, and the frame after them is still handled.
+    void aVoteFloodShowsEachSeatsButtonOnce()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        t.room->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        ShowsAndHides vote(t.seat(5)->btnVote);
+        QByteArray frames;
+        for (int i = 0; i < 200; ++i)
+            frames += FakeRoomServer::frame("VOTEBEGIN", QJsonValue());
+        t.server->sendRaw(frames + marker());
+        QVERIFY(markerShown(t));
+        QVERIFY(turnEnded(*t.room));
+        QVERIFY(onTop(*t.room, t.seat(5)->btnVote));
+        QCOMPARE(vote.shows, 1);
+        QCOMPARE(vote.hides, 0);
+    }
+
+    // Frames handled in one turn of the event loop each ask the seats to decide their buttons;
+    // the seats decide once, from what the last frame left: the vote closed at the end of the
+    // turn never showed its button.
+    void framesOfOneTurnDecideTheSeatButtonsOnce()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        t.room->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        QVERIFY(turnEnded(*t.room));
+        QSignalSpy decided(&t.room->seatActions().selections(), &RoomSelectionHandlers::seatActionsUpdated);
+        ShowsAndHides vote(t.seat(5)->btnVote);
+        for (int i = 0; i < 50; ++i)
+            t.deliver("VOTEBEGIN", QJsonValue());
+        t.deliver("VOTEEND", QJsonValue());
+        QVERIFY(turnEnded(*t.room));
+        QCOMPARE(decided.size(), 1);
+        QCOMPARE(vote.shows, 0);
+        QVERIFY(!onTop(*t.room, t.seat(5)->btnVote));
+        QVERIFY(t.room->state().hadvote);
     }
 
     // A dawn with more notes than the log keeps builds only the newest ones, in their order.

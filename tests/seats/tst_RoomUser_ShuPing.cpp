@@ -148,6 +148,23 @@ private slots:
         }
     }
 
+    // Seat lists redraw the seats with every frame: in a hidden room, where each list may name
+    // another player, the default picture on show stays the one built first.
+    void aDefaultPictureOnShowIsKept()
+    {
+        RoomUser_ShuPing tile;
+        tile.setPosition(12);
+        const QJsonObject hidden{{"Hide", "true"}, {"Step", 0}};
+        tile.Show(seat(42), {}, hidden);
+        const qint64 shown = tile.avatar->pixmap().cacheKey();
+        for (int id = 43; id < 53; ++id)
+            tile.Show(seat(id), {}, hidden);
+        QCOMPARE(tile.avatar->pixmap().cacheKey(), shown);
+        tile.Show(seat(53, false), {}, hidden);
+        QCOMPARE(tile.avatarSource(), QStringLiteral("avatargirl"));
+        QVERIFY(tile.avatar->pixmap().cacheKey() != shown);
+    }
+
     void avatarAddressIsEncoded()
     {
         GlobalObject::setWebHost("web.example");
