@@ -114,6 +114,13 @@ function(quorvel_share_precompiled_headers folder)
     else()
       target_precompile_headers(${target} REUSE_FROM quorvel_program_pch)
     endif()
+    if(type STREQUAL "EXECUTABLE")
+      # A program's classes are in its .cpp files, which include their own moc output, so the
+      # file that gathers the rest is empty: loading the header for it costs seconds of nothing.
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
   endforeach()
   get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
   foreach(subfolder ${subfolders})

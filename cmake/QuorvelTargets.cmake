@@ -52,13 +52,14 @@ function(quorvel_tests)
   endforeach()
 endfunction()
 
-# The test that feeds every input of a fuzz target's corpus once through `target` (tests/fuzz).
-# A fuzz target keeps its application to the end of the process, so the font caches that Qt's
-# text layout fills stay too: under the sanitizers it runs with the fuzzer's leak suppressions.
-function(quorvel_corpus_replay target corpus)
-  add_test(NAME ${target}_corpus COMMAND ${target} ${corpus})
+# The test that feeds every input of a fuzz target's corpus once through `target` (tests/fuzz),
+# run as `command`. A fuzz target keeps its application to the end of the process, so the font
+# caches that Qt's text layout fills stay too: under the sanitizers it runs with the fuzzer's
+# leak suppressions.
+function(quorvel_corpus_replay target)
+  add_test(NAME ${target}_corpus COMMAND ${ARGN})
   set(env "${quorvel_test_env}")
-  if(QUORVEL_SANITIZE)
+  if(QUORVEL_SANITIZED)
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/fuzz-lsan.supp:print_suppressions=0")
   endif()
   set_tests_properties(${target}_corpus PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)

@@ -18,7 +18,7 @@ bool ConnectionMarker::take(QTcpSocket* socket, int accepted)
     return true;
 }
 
-int ConnectionMarker::connectionsBefore(quint16 port, const std::source_location& caller)
+int ConnectionMarker::connectionsBefore(quint16 port, const CallerLine& caller)
 {
     QCoreApplication::processEvents();
     QTcpSocket marker;

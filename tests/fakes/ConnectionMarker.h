@@ -1,6 +1,6 @@
 #pragma once
 
-#include <source_location>
+#include "TestFailure.h"
 
 #include <QtGlobal>
 
@@ -17,7 +17,7 @@ public:
     // Opens the marker to `port` on loopback and waits until the server has taken it: the
     // connections counted before it. When it never came, fails the running test at `caller`
     // and gives -1.
-    int connectionsBefore(quint16 port, const std::source_location& caller);
+    int connectionsBefore(quint16 port, const CallerLine& caller);
 
 private:
     quint16 m_port = 0;

@@ -130,7 +130,7 @@ void FakeHttpServer::serve(QTcpSocket* socket)
         socket->disconnectFromHost();
 }
 
-QList<QByteArray> FakeHttpServer::requestsBeforeMarker(std::source_location caller)
+QList<QByteArray> FakeHttpServer::requestsBeforeMarker(CallerLine caller)
 {
     for (int round = 0; round < 2; ++round) {
         QCoreApplication::processEvents();

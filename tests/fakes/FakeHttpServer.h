@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
+#include "TestFailure.h"
 
 #include <QByteArray>
 #include <QList>
@@ -65,7 +65,7 @@ public:
     // handling them, or in the act, went out before the second marker and is listed. Markers
     // are not recorded. A marker that never came proves nothing, so it fails the running test
     // at the caller's line.
-    QList<QByteArray> requestsBeforeMarker(std::source_location caller = std::source_location::current());
+    QList<QByteArray> requestsBeforeMarker(CallerLine caller = CallerLine::here());
     // The same order for a host where nothing listens: returns once a marker request made now
     // to `hostAndPort` has failed in the client, by when the failures of requests made before it
     // have been handed over too. False when the marker got an answer or none came.

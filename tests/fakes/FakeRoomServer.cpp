@@ -174,7 +174,7 @@ QStringList FakeRoomServer::commands() const
     return names;
 }
 
-QStringList FakeRoomServer::commandsBefore(const QString& marker, std::source_location caller)
+QStringList FakeRoomServer::commandsBefore(const QString& marker, CallerLine caller)
 {
     const auto markerAt = [&] {
         for (qsizetype i = 0; i < m_received.size(); ++i) {
@@ -197,7 +197,7 @@ QStringList FakeRoomServer::commandsBefore(const QString& marker, std::source_lo
     return names;
 }
 
-QStringList FakeRoomServer::commandsUntilClosed(std::source_location caller)
+QStringList FakeRoomServer::commandsUntilClosed(CallerLine caller)
 {
     if (hasClient())
         waitFor(&FakeRoomServer::clientDisconnected, [&] { return !hasClient(); });
@@ -219,7 +219,7 @@ void FakeRoomServer::waitFor(Signal signal, Done done)
     loop.exec();
 }
 
-int FakeRoomServer::connectionsBeforeMarker(std::source_location caller)
+int FakeRoomServer::connectionsBeforeMarker(CallerLine caller)
 {
     return m_marker.connectionsBefore(port(), caller);
 }

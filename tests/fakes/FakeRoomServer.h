@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
+#include "TestFailure.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -72,15 +72,15 @@ public:
     // no deadline decides what "never" means. The marker is taken out of what was received. Fails
     // the running test when the marker never comes: a check that nothing was sent proves nothing
     // then.
-    QStringList commandsBefore(const QString& marker, std::source_location caller = std::source_location::current());
+    QStringList commandsBefore(const QString& marker, CallerLine caller = CallerLine::here());
     // What the client sent on a link it has closed: all of it, once the server has read to the
     // close. Fails the running test when the link stays open.
-    QStringList commandsUntilClosed(std::source_location caller = std::source_location::current());
+    QStringList commandsUntilClosed(CallerLine caller = CallerLine::here());
     // The connections clients opened before a marker connection the test opens now: a client
     // starts its TCP connect on loopback at once and the server accepts in order, so a link the
     // act opened is counted. The marker is neither counted nor taken as the client. Fails the
     // running test when the marker never came.
-    int connectionsBeforeMarker(std::source_location caller = std::source_location::current());
+    int connectionsBeforeMarker(CallerLine caller = CallerLine::here());
 
 signals:
     void frameReceived(const FakeRoomFrame& frame);

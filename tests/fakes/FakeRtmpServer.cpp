@@ -393,7 +393,7 @@ std::pair<QList<FakeRtmpServer::Call>, FakeRtmpServer::MarkerEnd> FakeRtmpServer
     return {before, MarkerEnd::Answered};
 }
 
-QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session, std::source_location caller)
+QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session, CallerLine caller)
 {
     const auto [calls, end] = callsUntilMarker(session);
     if (end != MarkerEnd::Answered)
@@ -401,7 +401,7 @@ QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarker(int session, std::
     return calls;
 }
 
-QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarkerOrClose(int session, std::source_location caller)
+QList<FakeRtmpServer::Call> FakeRtmpServer::callsBeforeMarkerOrClose(int session, CallerLine caller)
 {
     const auto [calls, end] = callsUntilMarker(session);
     if (end != MarkerEnd::Answered && end != MarkerEnd::Closed)
@@ -425,7 +425,7 @@ const char* FakeRtmpServer::whyUnanswered(MarkerEnd end)
     return "";
 }
 
-int FakeRtmpServer::connectionsBeforeMarker(std::source_location caller)
+int FakeRtmpServer::connectionsBeforeMarker(CallerLine caller)
 {
     return m_marker.connectionsBefore(port(), caller);
 }

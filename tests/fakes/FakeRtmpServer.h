@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
+#include "TestFailure.h"
 #include <utility>
 
 #include <QHash>
@@ -97,17 +97,17 @@ public:
     // the calls made before, and what it sent on reading them came before the second answer.
     // A marker that gets no answer proves nothing of what the act sent, so it fails the running
     // test at the caller's line: the link closed or stayed silent before the answer came.
-    QList<Call> callsBeforeMarker(int session, std::source_location caller = std::source_location::current());
+    QList<Call> callsBeforeMarker(int session, CallerLine caller = CallerLine::here());
     // The same for an act that may close the link: the calls the session made before the marker
     // was answered or the link closed, whichever came first (a closed link sends nothing more).
     // Fails the running test only when the link stayed up and never answered.
     QList<Call> callsBeforeMarkerOrClose(int session,
-                                         std::source_location caller = std::source_location::current());
+                                         CallerLine caller = CallerLine::here());
     // The connections clients opened before a marker connection the test opens now, counted
     // from the start: a client's connect begins with a TCP connect on loopback that the server
     // accepts in order, so a connection the act opened is counted. Marker connections are
     // neither counted nor kept as sessions. Fails the running test when the marker never came.
-    int connectionsBeforeMarker(std::source_location caller = std::source_location::current());
+    int connectionsBeforeMarker(CallerLine caller = CallerLine::here());
 
     // A call from the service to the client (transaction 0: no answer expected).
     void callClient(int session, const QString& name, const AmfList& args, bool amf3 = true);

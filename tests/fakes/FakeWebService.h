@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
+#include "TestFailure.h"
 
 #include <QHash>
 #include <QObject>
@@ -36,7 +36,7 @@ public:
     void setPageRedirect(const QByteArray& path, const QByteArray& location);
     const QList<QByteArray>& requestLines() const { return m_server.requestLines(); }
     // The request lines sent before a marker request made now (see FakeHttpServer).
-    QList<QByteArray> requestsBeforeMarker(std::source_location caller = std::source_location::current())
+    QList<QByteArray> requestsBeforeMarker(CallerLine caller = CallerLine::here())
     {
         return m_server.requestsBeforeMarker(caller);
     }

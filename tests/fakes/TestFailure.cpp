@@ -4,9 +4,9 @@
 
 namespace TestFailure {
 
-void report(const std::source_location& caller, const char* why)
+void report(const CallerLine& caller, const char* why)
 {
-    QTest::qFail(why, caller.file_name(), int(caller.line()));
+    QTest::qFail(why, caller.file, caller.line);
 }
 
 } // namespace TestFailure

@@ -114,7 +114,7 @@ QList<QByteArray> LobbyBackends::requests(const QByteArray& method) const
     return lines;
 }
 
-QList<QByteArray> LobbyBackends::requestsBeforeMarker(const QByteArray& method, std::source_location caller)
+QList<QByteArray> LobbyBackends::requestsBeforeMarker(const QByteArray& method, CallerLine caller)
 {
     QList<QByteArray> lines;
     for (const QByteArray& line : web.requestsBeforeMarker(caller))

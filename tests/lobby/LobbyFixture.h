@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
+#include "TestFailure.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -61,7 +61,7 @@ struct LobbyBackends {
     // Requests for `method` sent before an order marker (FakeHttpServer::requestsBeforeMarker):
     // by then the client has read every reply served so far and sent what they made it ask.
     QList<QByteArray> requestsBeforeMarker(const QByteArray& method,
-                                           std::source_location caller = std::source_location::current());
+                                           CallerLine caller = CallerLine::here());
     // Taps a widget in its middle, as a finger would.
     static void tap(QWidget* widget);
 

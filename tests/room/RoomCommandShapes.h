@@ -248,10 +248,11 @@ inline QList<QByteArray> messages(const RoomDispatcher::Command& command, Shape 
         out << json;
         total += json.size();
     };
+    const auto full = [&] { return total >= bytes; };
     if (!command.takesData) {
         const QByteArray bare = QJsonDocument(QJsonObject{{"command", QLatin1String(command.name)}, {"index", 0}})
                                     .toJson(QJsonDocument::Compact);
-        while (total < bytes)
+        while (!full())
             add(bare);
         return out;
     }
@@ -259,7 +260,7 @@ inline QList<QByteArray> messages(const RoomDispatcher::Command& command, Shape 
     const qsizetype each = std::max<qsizetype>(1, std::min(most, bytes / 3));
     switch (shape) {
     case Shape::Records:
-        for (int n = 0; total < bytes; ++n) {
+        for (int n = 0; !full(); ++n) {
             const int first = n * int(each / RecordBytes + 1);
             switch (n % 3) {
             case 0:
@@ -274,7 +275,7 @@ inline QList<QByteArray> messages(const RoomDispatcher::Command& command, Shape 
         }
         break;
     case Shape::Fields:
-        for (int n = 0; total < bytes; ++n) {
+        for (int n = 0; !full(); ++n) {
             if (n % 3 == 2)
                 add(message(command.name, longText(each / 3)));
             else
@@ -282,7 +283,7 @@ inline QList<QByteArray> messages(const RoomDispatcher::Command& command, Shape 
         }
         break;
     case Shape::Flood:
-        for (int n = 0; total < bytes; ++n)
+        for (int n = 0; !full(); ++n)
             add(plausible(command.name, n));
         break;
     }

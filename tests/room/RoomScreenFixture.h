@@ -39,14 +39,14 @@ struct Table : Screen {
         return commands;
     }
     // The same, complete up to now: what is missing here was never sent.
-    QStringList sentSoFar(std::source_location caller = std::source_location::current())
+    QStringList sentSoFar(CallerLine caller = CallerLine::here())
     {
         QStringList commands = RoomTestKit::sentSoFar(*room, *server, caller);
         commands.removeAll(QStringLiteral("INROOM"));
         return commands;
     }
     // The same once the table's timers have run out: nothing the act put off is missed either.
-    QStringList sentOnceTimersRanOut(std::source_location caller = std::source_location::current())
+    QStringList sentOnceTimersRanOut(CallerLine caller = CallerLine::here())
     {
         QStringList commands = RoomTestKit::sentOnceTimersRanOut(*room, *server, caller);
         commands.removeAll(QStringLiteral("INROOM"));

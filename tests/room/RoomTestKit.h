@@ -5,7 +5,7 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
+#include "TestFailure.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -127,7 +127,7 @@ struct Prompts {
 // not yet due comes later: `sentOnceTimersRanOut` catches that too. Fails the running test when
 // the marker never comes on a link still up.
 inline QStringList sentSoFar(roomphone& room, FakeRoomServer& server,
-                             std::source_location caller = std::source_location::current())
+                             CallerLine caller = CallerLine::here())
 {
     const QString marker = QStringLiteral("MARKER");
     QCoreApplication::processEvents();
@@ -147,7 +147,7 @@ inline constexpr qint64 runOutMs = 10 * 60 * 1000;
 // sent nothing; the table's time has moved on afterwards. Without a manual clock only what is
 // due now is covered.
 inline QStringList sentOnceTimersRanOut(roomphone& room, FakeRoomServer& server,
-                                        std::source_location caller = std::source_location::current())
+                                        CallerLine caller = CallerLine::here())
 {
     if (ManualClock* clock = Clock::manual())
         clock->advance(runOutMs);

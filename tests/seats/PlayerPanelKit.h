@@ -4,7 +4,7 @@
 // helpers that find its children where a finger would and answer its message boxes.
 
 #include <algorithm>
-#include <source_location>
+#include "TestFailure.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -192,7 +192,7 @@ protected:
     }
     // The web requests sent so far, once the replies in flight are in and handled: an order
     // marker (FakeHttpServer::requestsBeforeMarker).
-    QList<QByteArray> settle(std::source_location caller = std::source_location::current())
+    QList<QByteArray> settle(CallerLine caller = CallerLine::here())
     {
         return m_web->requestsBeforeMarker(caller);
     }
