@@ -49,57 +49,25 @@ struct Lanes {
     quint32 pixel() const { return ((blueRed >> 8) & EvenBytes) | (greenAlpha & ~EvenBytes); }
 };
 
-// Where the shown pixels of a row take their source pixels from: each adds the `taps` source
-// pixels from its start, with their shares of it (0 past those it overlaps). The same count for
-// every shown pixel keeps the loop free of branches on the shares, which on a ratio such as
-// 128 to 114 would be mispredicted at every few pixels.
-struct Taps {
-    int taps = 0;
-    std::vector<int> starts;
-    std::vector<quint32> weights; // `taps` a shown pixel
-};
-
-Taps taps(int from, int to)
+// One row shrunk across: every source pixel added into the one or two shown pixels it overlaps. The
+// two sums stay in registers and a shown pixel is written once it is whole: adding into memory, each
+// pixel would wait for the store of the one before. A source pixel is no wider than a shown one, so
+// each starts in the shown pixel of the one before or in the next.
+void shrinkAcross(const quint32* in, quint32* out, const std::vector<Share>& across)
 {
-    const std::vector<Share> along = shares(from, to);
-    Taps out;
-    out.starts.assign(to, from);
-    std::vector<int> ends(to, 0);
-    const auto overlaps = [&](int shown, int source) {
-        out.starts[shown] = std::min(out.starts[shown], source);
-        ends[shown] = std::max(ends[shown], source + 1);
-    };
-    for (int i = 0; i < from; ++i) {
-        overlaps(along[i].to, i);
-        if (along[i].next)
-            overlaps(along[i].to + 1, i);
+    Lanes current;
+    Lanes following;
+    int shown = 0;
+    for (size_t x = 0; x < across.size(); ++x) {
+        if (across[x].to != shown) {
+            out[shown++] = current.pixel();
+            current = following;
+            following = Lanes();
+        }
+        current.add(in[x], across[x].first);
+        following.add(in[x], across[x].next);
     }
-    for (int shown = 0; shown < to; ++shown)
-        out.taps = std::max(out.taps, ends[shown] - out.starts[shown]);
-    // The last shown pixels start early enough that their taps stay within the row.
-    for (int& start : out.starts)
-        start = std::min(start, from - out.taps);
-    out.weights.assign(size_t(to) * out.taps, 0);
-    for (int i = 0; i < from; ++i) {
-        const int shown = along[i].to;
-        out.weights[size_t(shown) * out.taps + (i - out.starts[shown])] += along[i].first;
-        if (along[i].next)
-            out.weights[size_t(shown + 1) * out.taps + (i - out.starts[shown + 1])] += along[i].next;
-    }
-    return out;
-}
-
-// The shown pixels `first` to `first + count` of one row shrunk across.
-void shrinkAcross(const quint32* in, quint32* out, const Taps& across, int first, int count)
-{
-    for (int shown = first; shown < first + count; ++shown) {
-        const quint32* source = in + across.starts[shown];
-        const quint32* weight = across.weights.data() + size_t(shown) * across.taps;
-        Lanes sum;
-        for (int k = 0; k < across.taps; ++k)
-            sum.add(source[k], weight[k]);
-        *out++ = sum.pixel();
-    }
+    out[shown] = current.pixel();
 }
 
 } // namespace
@@ -113,15 +81,21 @@ QImage AreaScaler::shrunk(const QImage& picture, QSize size, QRect shown)
     const int width = picture.width();
     const int bytes = width * 4;
     QImage out(shown.size(), picture.format());
-    const Taps across = taps(width, size.width());
+    const std::vector<Share> across = shares(width, size.width());
+    // A row shrunk across whole, where the box cuts some of it off aside.
+    std::vector<quint32> acrossWhole(shown.width() == size.width() ? 0 : size.width());
     const auto place = [&](const quint32* row, int y) {
         if (y < shown.top() || y > shown.bottom())
             return;
         auto* line = reinterpret_cast<quint32*>(out.scanLine(y - shown.top()));
-        if (size.width() == width)
+        if (size.width() == width) {
             std::copy(row + shown.left(), row + shown.left() + shown.width(), line);
-        else
-            shrinkAcross(row, line, across, shown.left(), shown.width());
+        } else if (acrossWhole.empty()) {
+            shrinkAcross(row, line, across);
+        } else {
+            shrinkAcross(row, acrossWhole.data(), across);
+            std::copy(acrossWhole.begin() + shown.left(), acrossWhole.begin() + shown.left() + shown.width(), line);
+        }
     };
     if (size.height() == picture.height()) {
         for (int y = shown.top(); y <= shown.bottom(); ++y)

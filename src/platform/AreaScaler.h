@@ -6,9 +6,9 @@
 
 // Shrinks a picture as smooth scaling does, each pixel shown being the average of the area of the
 // picture that it covers, in less time than Qt's smooth scaling (three quarters of it on an avatar,
-// where that scaling cost half as much as decoding the picture): rows are added whole, which the
-// compiler does many bytes at a time, and each shown pixel of a row adds the same number of source
-// pixels, so that no branch depends on where one shown pixel ends and the next begins.
+// where that scaling cost half as much as decoding the picture): every source pixel is added into
+// the one or two shown pixels it overlaps, a fixed few multiplications whatever the ratio, and rows
+// are added whole, which the compiler does many bytes at a time.
 class AreaScaler {
 public:
     // `picture` in Format_RGB32 or Format_ARGB32_Premultiplied shrunk to `size`, which is nowhere
