@@ -318,8 +318,9 @@ int main(int argc, char** argv)
     met = met && connections <= UrlLoader::PicturesAtOnce;
     std::printf("connections the host accepted for all %d pictures: %d (at most %d)\n",
                 2 * (Seats + Runs * Seats * (1 + Tables)), connections, UrlLoader::PicturesAtOnce);
-    std::printf("targets: ratio <= %.1f (client CPU per picture, every thread but the host's, against a bare decode;"
-                " medians of %d runs), growth from %d to %d pictures <= %.1f, every seat showing its picture\n",
+    std::printf("targets: ratio <= %.1f (client CPU per picture, every thread but the host's, against a bare decode:"
+                " QImageReader reading the same bytes whole, at 256x256; medians of %d runs), growth from %d to %d"
+                " pictures <= %.1f, every seat showing its picture\n",
                 RatioTarget, Runs, Seats, Tables * Seats, GrowthTarget);
     return met ? 0 : 1;
 }

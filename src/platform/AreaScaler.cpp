@@ -74,22 +74,31 @@ void shrinkAcross(const quint32* in, quint32* out, const std::vector<Share>& acr
 
 // Down first, a shown row at a time, the source rows it overlaps added whole, byte by byte in
 // 16-bit sums; each such row is shrunk across as soon as it is whole, into the picture handed back,
-// so that no picture in between is written and read again.
-QImage AreaScaler::shrunk(const QImage& picture, QSize size)
+// so that no picture in between is written and read again. Source rows below the last row shown
+// are not read.
+QImage AreaScaler::shrunk(const QImage& picture, QSize size, QRect shown)
 {
     const int width = picture.width();
     const int bytes = width * 4;
-    QImage out(size, picture.format());
+    QImage out(shown.size(), picture.format());
     const std::vector<Share> across = shares(width, size.width());
+    // A row shrunk across whole, where the box cuts some of it off aside.
+    std::vector<quint32> acrossWhole(shown.width() == size.width() ? 0 : size.width());
     const auto place = [&](const quint32* row, int y) {
-        auto* shown = reinterpret_cast<quint32*>(out.scanLine(y));
-        if (size.width() == width)
-            std::copy(row, row + width, shown);
-        else
-            shrinkAcross(row, shown, across);
+        if (y < shown.top() || y > shown.bottom())
+            return;
+        auto* line = reinterpret_cast<quint32*>(out.scanLine(y - shown.top()));
+        if (size.width() == width) {
+            std::copy(row + shown.left(), row + shown.left() + shown.width(), line);
+        } else if (acrossWhole.empty()) {
+            shrinkAcross(row, line, across);
+        } else {
+            shrinkAcross(row, acrossWhole.data(), across);
+            std::copy(acrossWhole.begin() + shown.left(), acrossWhole.begin() + shown.left() + shown.width(), line);
+        }
     };
     if (size.height() == picture.height()) {
-        for (int y = 0; y < size.height(); ++y)
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
             place(reinterpret_cast<const quint32*>(picture.constScanLine(y)), y);
         return out;
     }
@@ -102,19 +111,22 @@ QImage AreaScaler::shrunk(const QImage& picture, QSize size)
         for (int k = 0; k < bytes; ++k)
             sum[k] = quint16(sum[k] + weight * row[k]);
     };
-    int shown = 0;
+    int finished = 0;
     const auto finishRow = [&] {
         auto* row = reinterpret_cast<uchar*>(whole.data());
         for (int k = 0; k < bytes; ++k)
             row[k] = uchar(current[k] >> 8);
-        place(whole.data(), shown++);
+        place(whole.data(), finished++);
         std::swap(current, following);
         std::fill(following.begin(), following.end(), RoundingHalf);
     };
     const std::vector<Share> down = shares(picture.height(), size.height());
     for (int y = 0; y < picture.height(); ++y) {
-        if (down[y].to != shown)
+        if (down[y].to != finished) {
             finishRow();
+            if (finished > shown.bottom())
+                return out;
+        }
         add(current, picture.constScanLine(y), down[y].first);
         if (down[y].next)
             add(following, picture.constScanLine(y), down[y].next);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 // Shrinks a picture as smooth scaling does, each pixel shown being the average of the area of the
@@ -11,6 +12,7 @@
 class AreaScaler {
 public:
     // `picture` in Format_RGB32 or Format_ARGB32_Premultiplied shrunk to `size`, which is nowhere
-    // larger than it; the format is kept.
-    static QImage shrunk(const QImage& picture, QSize size);
+    // larger than it, and of that only the part `shown`, which lies within `size`: what a box cuts
+    // off is never computed. The format is kept.
+    static QImage shrunk(const QImage& picture, QSize size, QRect shown);
 };

@@ -35,6 +35,14 @@ QSize keptSize(QSize size, QSize shown, Qt::AspectRatioMode fit)
     return size.scaled(shown, fit).boundedTo(size).expandedTo(QSize(1, 1));
 }
 
+// The part of a picture kept at `kept` that is handed back for a box of `shown`.
+QRect shownPart(QSize kept, QSize shown, PictureDecoder::Cut cut)
+{
+    if (cut == PictureDecoder::Cut::None || shown.isEmpty())
+        return QRect(QPoint(), kept);
+    return QRect(QPoint(std::max(0, (kept.width() - shown.width()) / 2), 0), kept.boundedTo(shown));
+}
+
 // The size a JPEG of `claimed` is read at for `kept`. Its inverse transform decodes straight at
 // 1/2, 1/4 or 1/8 of the size for a fraction of the work; asked for a size in between, Qt's reader
 // decodes at the next eighth up and rescales the rest with its own smooth scaling, which on an
@@ -60,12 +68,13 @@ bool standsAlone(uchar marker)
 class DecodeJob : public QRunnable {
 public:
     DecodeJob(std::shared_ptr<PictureDecoder::Request> request, QByteArray bytes, PictureDecoder::Limits limits,
-              QSize shown, Qt::AspectRatioMode fit, std::function<void(const QImage&)> handBack)
+              QSize shown, Qt::AspectRatioMode fit, PictureDecoder::Cut cut, std::function<void(const QImage&)> handBack)
         : m_request(std::move(request))
         , m_bytes(std::move(bytes))
         , m_limits(limits)
         , m_shown(shown)
         , m_fit(fit)
+        , m_cut(cut)
         , m_handBack(std::move(handBack))
     {
     }
@@ -74,7 +83,7 @@ public:
     {
         if (!wanted())
             return;
-        const QImage picture = PictureDecoder::read(m_bytes, m_limits, m_shown, m_fit);
+        const QImage picture = PictureDecoder::read(m_bytes, m_limits, m_shown, m_fit, m_cut);
         const QMutexLocker locked(&m_request->lock);
         // Posted to the decoder itself: if it goes before the call is delivered, so does the call.
         if (PictureDecoder* receiver = m_request->receiver)
@@ -94,6 +103,7 @@ private:
     PictureDecoder::Limits m_limits;
     QSize m_shown;
     Qt::AspectRatioMode m_fit;
+    PictureDecoder::Cut m_cut;
     std::function<void(const QImage&)> m_handBack;
 };
 
@@ -110,13 +120,13 @@ PictureDecoder::~PictureDecoder()
     cancel();
 }
 
-void PictureDecoder::decode(const QByteArray& bytes, QSize shown, Qt::AspectRatioMode fit)
+void PictureDecoder::decode(const QByteArray& bytes, QSize shown, Qt::AspectRatioMode fit, Cut cut)
 {
     cancel();
     m_request = std::make_shared<Request>();
     m_request->receiver = this;
     const std::shared_ptr<Request> request = m_request;
-    pool().start(new DecodeJob(request, bytes, m_limits, shown, fit,
+    pool().start(new DecodeJob(request, bytes, m_limits, shown, fit, cut,
                                [this, request](const QImage& picture) { handBack(request, picture); }));
 }
 
@@ -138,7 +148,7 @@ void PictureDecoder::handBack(const std::shared_ptr<Request>& request, const QIm
     emit decoded(picture);
 }
 
-QImage PictureDecoder::read(const QByteArray& bytes, Limits limits, QSize shown, Qt::AspectRatioMode fit)
+QImage PictureDecoder::read(const QByteArray& bytes, Limits limits, QSize shown, Qt::AspectRatioMode fit, Cut cut)
 {
     static const bool bounded = [] {
         QImageReader::setAllocationLimit(AllocationLimitMB);
@@ -164,12 +174,13 @@ QImage PictureDecoder::read(const QByteArray& bytes, Limits limits, QSize shown,
         return QImage();
     // A JPEG is the size its frame header names, whatever fraction of it was read.
     const QSize kept = keptSize(jpeg ? claimed : picture.size(), shown, fit).boundedTo(picture.size());
+    const QRect part = shownPart(kept, shown, cut);
     if (kept == picture.size())
-        return picture;
+        return part.size() == kept ? picture : picture.copy(part);
     // Averaged on premultiplied pixels, as smooth scaling is; converted in place, the picture is
     // not copied whole first.
     picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return AreaScaler::shrunk(picture, kept);
+    return AreaScaler::shrunk(picture, kept, part);
 }
 
 int PictureDecoder::jpegScans(const QByteArray& bytes)

@@ -32,12 +32,17 @@ public:
     // container holds, which the image plug-ins decode before anything can look at its size.
     static constexpr int AllocationLimitMB = 16;
 
+    // What of a picture kept larger than its box is handed back: all of it, or only what the box
+    // shows of it, its top and as much cut off either side, so that the window's thread gets the
+    // picture ready to draw.
+    enum class Cut { None, TopCentred };
+
     explicit PictureDecoder(Limits limits, QObject* parent = nullptr);
     ~PictureDecoder() override;
 
-    // Decodes `bytes` for a box of `shown` filled as `fit` says (the picture is never enlarged);
-    // a picture asked for earlier and not yet handed back is dropped.
-    void decode(const QByteArray& bytes, QSize shown, Qt::AspectRatioMode fit);
+    // Decodes `bytes` for a box of `shown` filled as `fit` says (the picture is never enlarged)
+    // and cut to it as `cut` says; a picture asked for earlier and not yet handed back is dropped.
+    void decode(const QByteArray& bytes, QSize shown, Qt::AspectRatioMode fit, Cut cut = Cut::None);
     // Drops the picture being decoded, if any.
     void cancel();
     // A picture was asked for and is not handed back yet.
@@ -45,7 +50,8 @@ public:
 
     // The same work on the calling thread: the picture at the shown size, or a null picture when
     // it is broken or past the limits.
-    static QImage read(const QByteArray& bytes, Limits limits, QSize shown, Qt::AspectRatioMode fit);
+    static QImage read(const QByteArray& bytes, Limits limits, QSize shown, Qt::AspectRatioMode fit,
+                       Cut cut = Cut::None);
     // The scans of a JPEG, counted in one walk over its segments; 0 for bytes that are no JPEG.
     static int jpegScans(const QByteArray& bytes);
     // Where the pictures are decoded.

@@ -374,8 +374,9 @@ void RoomUser_ShuPing::avatarLoaded()
     const QByteArray body = m_loader ? m_loader->result().body : QByteArray();
     if (m_loading.isEmpty())
         return;
-    // Decoded off the window's thread at the box's size; the box keeps what it shows till then.
-    m_avatarDecoder->decode(body, avatar->size(), Qt::KeepAspectRatioByExpanding);
+    // Decoded off the window's thread at the box's size and cut to it as the box shows it; the box
+    // keeps what it shows till then.
+    m_avatarDecoder->decode(body, avatar->size(), Qt::KeepAspectRatioByExpanding, PictureDecoder::Cut::TopCentred);
 }
 
 void RoomUser_ShuPing::avatarDecoded(const QImage& picture)
@@ -432,7 +433,7 @@ void RoomUser_ShuPing::setAvatarPicture(const QPixmap& picture, const QString& s
         return;
     }
     // "zoom", top-aligned: fill the box keeping proportions and cut off what overflows below or aside.
-    // A decoded picture already comes at the size that fills the box: scaling it is a no-op.
+    // A decoded picture already comes cut to the box: scaling and cutting it are no-ops.
     const QSize box = avatar->size();
     const QPixmap scaled = picture.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QPixmap shown =

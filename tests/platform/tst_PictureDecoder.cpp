@@ -200,6 +200,34 @@ private slots:
         QVERIFY2(mean < 2 && largest < 48, qPrintable(QStringLiteral("mean %1, largest %2").arg(mean).arg(largest)));
     }
 
+    // Cut to its box, a picture is exactly what the box shows of the whole kept picture: its top,
+    // centred across; one no larger than the box is handed back whole.
+    void cutToTheBox_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QRect>("part");
+        const auto colour = QImage::Format_RGB32;
+        QTest::newRow("jpeg avatar, bottom cut") << scene(QSize(256, 256), "jpeg", colour) << QSize(114, 100)
+                                                 << QRect(0, 0, 114, 100);
+        QTest::newRow("png wider than tall, sides cut") << scene(QSize(300, 200), "png", colour) << QSize(90, 90)
+                                                        << QRect(22, 0, 90, 90);
+        QTest::newRow("png kept at its own size, bottom cut") << scene(QSize(120, 160), "png", colour)
+                                                              << QSize(120, 100) << QRect(0, 0, 120, 100);
+        QTest::newRow("smaller than the box") << scene(QSize(50, 40), "png", colour) << QSize(114, 100)
+                                              << QRect(0, 0, 50, 40);
+    }
+    void cutToTheBox()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        QFETCH(QRect, part);
+        const QImage whole = PictureDecoder::read(bytes, Avatar, shown, Qt::KeepAspectRatioByExpanding);
+        const QImage cut = PictureDecoder::read(bytes, Avatar, shown, Qt::KeepAspectRatioByExpanding,
+                                                PictureDecoder::Cut::TopCentred);
+        QCOMPARE(cut, whole.copy(part));
+    }
+
     // Nothing is handed back before the decode in the pool has ended: the placeholder stays.
     void decodedOffTheCallersThread()
     {
