@@ -1,6 +1,5 @@
 #include "ChannelSweep.h"
 
-#include "ChannelServiceCase.h"
 #include "SweepCalls.h"
 
 namespace ChannelSweep {
@@ -12,10 +11,11 @@ const char* const Unlisted = "unlisted";
 
 } // namespace
 
-void addFamilies(std::vector<Family>& all)
+QList<Sweep> sweeps()
 {
     using ServiceClients::Service;
     using SweepCalls::Encoding;
+    QList<Sweep> all;
     for (const Service service : ServiceClients::services()) {
         const QStringList calls = ServiceClients::calls(service) << QLatin1String(Unlisted);
         for (const QString& call : calls)
@@ -27,9 +27,16 @@ void addFamilies(std::vector<Family>& all)
                     const RtmpServiceCase::Build build = [call, shape, encoding](qsizetype bytes) {
                         return SweepCalls::build(call, shape, encoding, bytes);
                     };
-                    all.push_back(family<ChannelServiceCase>(name, service, build));
+                    all.push_back({name, service, call, build});
                 }
     }
+    return all;
+}
+
+void addFamilies(std::vector<Family>& all)
+{
+    for (const Sweep& sweep : sweeps())
+        all.push_back(family<ChannelServiceCase>(sweep.family, sweep.service, sweep.build));
 }
 
 } // namespace ChannelSweep

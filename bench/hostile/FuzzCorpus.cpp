@@ -10,11 +10,14 @@
 #include <QJsonObject>
 
 #include "ChannelInputs.h"
+#include "ChannelSweep.h"
 #include "FriendListCase.h"
 #include "HelpPageCase.h"
 #include "HostileInputs.h"
 #include "RoomSweep.h"
 #include "RoomTestKit.h"
+#include "TileRowsCase.h"
+#include "WebSweep.h"
 #include "app/Global.h"
 #include "room/RoomFrameCodec.h"
 
@@ -74,6 +77,48 @@ void addChannel(std::vector<Entry>& entries, const QString& name, const QStringL
     entries.push_back({"fuzz_rtmp", name, families, chunkStream(call)});
 }
 
+// Each call the sweep makes of a service, in every shape and both encodings one after another on
+// one chunk stream: the loudspeaker's through its channel, as `addChannel`; the other services'
+// through the bare connection, which is all that fuzz_rtmp reads of them.
+void addServiceCalls(std::vector<Entry>& entries)
+{
+    // A call of each shape this large still has the shape: records, members, a long text.
+    constexpr qsizetype ShapeBytes = 1024;
+    const QList<ChannelSweep::Sweep> sweeps = ChannelSweep::sweeps();
+    for (qsizetype first = 0; first < sweeps.size();) {
+        const ChannelSweep::Sweep& call = sweeps[first];
+        QStringList families;
+        HostileInputs::Call calls;
+        for (; first < sweeps.size() && sweeps[first].service == call.service && sweeps[first].call == call.call; ++first) {
+            families << sweeps[first].family;
+            calls.wire += sweeps[first].build(ShapeBytes).wire;
+        }
+        const QString name = QStringLiteral("sweep.rtmp.%1.%2").arg(ServiceClients::name(call.service), call.call);
+        if (call.service == ServiceClients::Service::Loudspeaker)
+            addChannel(entries, name, families, calls);
+        else
+            entries.push_back({"fuzz_rtmp", name, families, chunkStream(calls)});
+    }
+}
+
+// One entry for each input of a target: a family whose input another family of the target
+// already brings (the same call to two services, which fuzz_rtmp reads alike; the same reply to
+// methods whose replies have the same rows) joins that entry, named after the first.
+std::vector<Entry> unique(std::vector<Entry> all)
+{
+    std::vector<Entry> kept;
+    for (Entry& entry : all) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [&entry](const Entry& k) {
+            return qstrcmp(k.target, entry.target) == 0 && k.input == entry.input;
+        });
+        if (same == kept.end())
+            kept.push_back(std::move(entry));
+        else
+            same->families += entry.families;
+    }
+    return kept;
+}
+
 std::vector<Entry> entries()
 {
     using namespace HostileInputs;
@@ -119,6 +164,9 @@ std::vector<Entry> entries()
     reply(QStringLiteral("xml.attributes"), {QStringLiteral("xml.attributes")}, elementOfAttributes(3000));
     reply(QStringLiteral("xml.namespaces"), {QStringLiteral("xml.namespaces")}, namespacePrefixes(3000));
     reply(QStringLiteral("user.lists"), {QStringLiteral("user.lists")}, userDocument(3000));
+    reply(QStringLiteral("web.tile-rows"), {QStringLiteral("web.tile-rows")}, TileRowsCase::looks(2000));
+    for (const WebSweep::Sweep& sweep : WebSweep::sweeps())
+        reply(sweep.family, {sweep.family}, sweep.build(1024));
     all.push_back({"fuzz_markup", QStringLiteral("web.help-page"), {QStringLiteral("web.help-page")},
                    HelpPageCase::page(2000).toUtf8()});
 
@@ -139,7 +187,8 @@ std::vector<Entry> entries()
                ChannelInputs::longPostings(8000));
     addChannel(all, QStringLiteral("invitations.oyaoqing"), {QStringLiteral("invitations.oyaoqing")},
                ChannelInputs::invitations(2000));
-    return all;
+    addServiceCalls(all);
+    return unique(std::move(all));
 }
 
 } // namespace

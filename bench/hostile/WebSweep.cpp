@@ -2,7 +2,6 @@
 
 #include <type_traits>
 
-#include "WebSweepCase.h"
 #include "app/GlobalObject.h"
 #include "app/MyLabel.h"
 #include "app/RoomColumns.h"
@@ -140,18 +139,26 @@ QString deep(const Method& method, qsizetype bytes)
 
 } // namespace
 
+QList<Sweep> sweeps()
+{
+    const QList<std::pair<const char*, QString (*)(const Method&, qsizetype)>> shapes{
+        {"rows", rows}, {"text", text}, {"deep", deep}};
+    QList<Sweep> all;
+    for (const Method& method : methods())
+        for (const auto& [shape, make] : shapes) {
+            const ReplyCase::Build build = [method, make](qsizetype bytes) { return make(method, bytes); };
+            all.push_back({QStringLiteral("sweep.web.%1.%2").arg(QLatin1String(method.name), QLatin1String(shape)), build,
+                           method.reader});
+        }
+    return all;
+}
+
 void addFamilies(std::vector<Family>& all)
 {
     // Nothing listens on the discard port: a picture a reply names fails at once, off the network.
     GlobalObject::setWebHost(QStringLiteral("127.0.0.1:9"));
-    const QList<std::pair<const char*, QString (*)(const Method&, qsizetype)>> shapes{
-        {"rows", rows}, {"text", text}, {"deep", deep}};
-    for (const Method& method : methods())
-        for (const auto& [shape, make] : shapes) {
-            const ReplyCase::Build build = [method, make](qsizetype bytes) { return make(method, bytes); };
-            all.push_back(family<WebSweepCase>(QStringLiteral("sweep.web.%1.%2").arg(QLatin1String(method.name), QLatin1String(shape)),
-                                               build, method.reader));
-        }
+    for (const Sweep& sweep : sweeps())
+        all.push_back(family<WebSweepCase>(sweep.family, sweep.build, sweep.reader));
 }
 
 } // namespace WebSweep

@@ -2,6 +2,7 @@
 
 #include "app/RoomColumns.h"
 #include "platform/Loose.h"
+#include "platform/NumberText.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlElement.h"
 
@@ -40,7 +41,7 @@ std::optional<InvitationRoom::Taken> InvitationRoom::take(const QString& xml)
     const XmlElement ds = doc->root();
     bool ok = false;
     Taken taken;
-    taken.roomId = ds.firstChildElement(QStringLiteral("ID")).text().trimmed().toInt(&ok);
+    taken.roomId = NumberText::toInt(ds.firstChildElement(QStringLiteral("ID")).text(), &ok);
     if (!ok)
         return std::nullopt;
     taken.password = ds.firstChildElement(QStringLiteral("Password")).text();

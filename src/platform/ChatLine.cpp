@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include "platform/LineWrap.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ std::optional<ChatLine> ChatLine::read(const QString& html)
                     const QStringView size = attribute(tag, QLatin1StringView("size"));
                     if (!size.isEmpty()) {
                         bool ok = false;
-                        int value = size.toInt(&ok);
+                        int value = NumberText::toInt(size, &ok);
                         if (!ok)
                             return std::nullopt;
                         // The document's scale of seven sizes: "3" or "+0" is the text's own.

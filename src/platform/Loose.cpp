@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "platform/NumberText.h"
+
 namespace Loose {
 
 int toInt32(double value)
@@ -45,7 +47,10 @@ std::optional<qint64> exactInteger(double value, qint64 min, qint64 max)
 
 double textToNumber(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    const std::optional<QStringView> number = NumberText::trimmed(text);
+    if (!number)
+        return std::numeric_limits<double>::quiet_NaN();
+    const QStringView trimmed = *number;
     if (trimmed.isEmpty())
         return 0;
     if (trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {

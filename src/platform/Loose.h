@@ -21,7 +21,8 @@ qint64 saturateToInt64(double value, qint64 nanValue = 0);
 std::optional<qint64> exactInteger(double value, qint64 min, qint64 max);
 
 // A number read from text the way the runtime's Number() does: leading and trailing white space
-// ignored, empty text 0, anything unreadable NaN.
+// ignored, empty text 0, anything unreadable NaN, and so is a text longer than any number
+// (`NumberText::MaxLength`).
 double textToNumber(const QString& text);
 
 // Shortest decimal form of a number: 7 → "7", 7.5 → "7.5", NaN → "NaN".

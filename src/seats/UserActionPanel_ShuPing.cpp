@@ -17,6 +17,7 @@
 #include "app/User.h"
 #include "app/UserDocument.h"
 #include "platform/Loose.h"
+#include "platform/NumberText.h"
 #include "seats/PlayerPanelRules.h"
 #include "seats/UserActionPanelLayout.h"
 #include "skins/TileLayout.h"
@@ -38,7 +39,7 @@ void setGrowingText(MyLabel* label, const QString& value)
 std::optional<QString> requestId(const QJsonValue& id)
 {
     bool ok = false;
-    const qlonglong number = Loose::asText(id).toLongLong(&ok);
+    const qlonglong number = NumberText::toLongLong(Loose::asText(id), &ok);
     if (!ok)
         return std::nullopt;
     return Global::ReplyValue(QString::number(number));

@@ -94,6 +94,12 @@ private slots:
         QTest::newRow("out of range, card reply not a number")
             << "1" << "0" << "未购买" << "1" << "3" << "" << "yes" << "abc" << ""
             << QStringList{q, sys + "你的等级本无法进入此房间，您使用了一张畅通卡进入，剩余[abc]张畅通卡！"} << "";
+        // A count of -1 with 40 zeros: past any number's length, it is no number either, not -1.
+        const QString longCount = "-" + QString(40, '0') + "1";
+        QTest::newRow("out of range, card reply too long to be a number")
+            << "1" << "0" << "未购买" << "1" << "3" << "" << "yes" << longCount << ""
+            << QStringList{q, sys + "你的等级本无法进入此房间，您使用了一张畅通卡进入，剩余[" + longCount + "]张畅通卡！"}
+            << "";
         QTest::newRow("out of range, answered no") << "1" << "0" << "未购买" << "10" << "99" << "" << "no" << "" << ""
                                                    << QStringList{q} << "-";
         QTest::newRow("empty upper bound") << "1" << "0" << "未购买" << "" << "" << "" << "no" << "" << ""
