@@ -246,6 +246,10 @@ bool homephone::exemptFromLevelRange()
     const QString ctk = GlobalObject::CTK();
     if (ctk == QStringLiteral("未购买"))
         return GlobalObject::LoginUser()->UserLevel() == QLatin1String("2");
+    // An empty date reads as now, which is never later than now: no pass. Comparing it with a
+    // second reading of the clock would let a player in whenever the clock ticked in between.
+    if (ctk.isEmpty())
+        return false;
     return Clock::now() < Global::ParseDate(ctk);
 }
 

@@ -20,7 +20,7 @@ ManualClock::~ManualClock()
 
 QDateTime ManualClock::now() const
 {
-    return m_start.addMSecs(m_elapsed);
+    return m_start.addMSecs(m_elapsed + m_stepPerReading * m_readings++);
 }
 
 void ManualClock::schedule(Timer* timer, qint64 delayMs)

@@ -18,6 +18,9 @@ public:
     QDateTime now() const;
     qint64 elapsedMs() const { return m_elapsed; }
     void advance(qint64 ms);
+    // Each reading of now() comes `ms` later than the one before, as the real clock may between
+    // two readings on a busy machine. Timers are not moved by it.
+    void setStepPerReading(qint64 ms) { m_stepPerReading = ms; }
 
     void schedule(Timer* timer, qint64 delayMs);
     void cancel(Timer* timer);
@@ -30,6 +33,8 @@ private:
     };
     QDateTime m_start;
     qint64 m_elapsed = 0;
+    qint64 m_stepPerReading = 0;
+    mutable qint64 m_readings = 0;
     quint64 m_nextOrder = 0;
     QList<Entry> m_entries;
 };

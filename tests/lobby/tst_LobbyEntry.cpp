@@ -212,6 +212,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_lobby->groupinroom()->isVisible(), 20000);
     }
 
+    // No pass date reads as "now"; whether the clock ticks between two readings must not decide
+    // that it is still valid.
+    void anEmptyPassIsNoPassHoweverTheClockMoves()
+    {
+        ManualClock clock;
+        clock.setStepPerReading(1);
+        m_env->web.setReply("ClientUser.CheckInRoom", "1");
+        GlobalObject::LoginUser()->setUserLevel("2");
+        GlobalObject::setCTK("");
+        tapRoom("10", "99", "");
+        waitForOutcome();
+        QVERIFY(m_main->calls.isEmpty());
+        QVERIFY(m_env->lastAlert());
+        QCOMPARE(m_env->lastAlert()->message(), QString("进入此房需要使用畅通卡，确定进入吗？"));
+    }
+
     void replyValuesAreEncodedInRequests()
     {
         m_env->web.setReply("ClientUser.CheckInRoom", "0");
