@@ -394,7 +394,9 @@ private slots:
         QVERIFY(!received.contains("LLLLLLLL"));
         QVERIFY(connection->slicePending());
         QTRY_COMPARE(received, (QStringList{"before", "LLLLLLLL", "after"}));
-        QVERIFY(!connection->slicePending());
+        // A slice that ran out of its time right after the last call has one more turn to find
+        // nothing left.
+        QTRY_VERIFY(!connection->slicePending());
 
         // Closed while the long call is decoded: neither it nor the call after it arrives, on
         // this stream or the next.
