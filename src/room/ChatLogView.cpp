@@ -376,13 +376,21 @@ void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event)
     emit doubleClicked();
 }
 
-QString ChatLogView::plainText() const
+QString ChatLogView::plainText(qsizetype maxChars) const
 {
-    QStringList texts;
-    for (const Line& line : m_lines)
-        texts << (line.rich ? line.rich->plainText()
-                            : parse(line.html)->toPlainText());
-    return texts.join(QLatin1Char('\n'));
+    QString text;
+    bool first = true;
+    for (const Line& line : m_lines) {
+        const QString plain = line.rich ? line.rich->plainText() : parse(line.html)->toPlainText();
+        const qsizetype added = plain.size() + (first ? 0 : 1);
+        if (added > maxChars - text.size())
+            break;
+        if (!first)
+            text += QLatin1Char('\n');
+        text += plain;
+        first = false;
+    }
+    return text;
 }
 
 QStringList ChatLogView::rows(int index)

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <optional>
@@ -51,8 +52,9 @@ public:
     void setTextColor(const QColor& color);
 
     int lineCount() const { return static_cast<int>(m_lines.size()); }
-    // The lines as the player reads them, newest first, one per line of text.
-    QString plainText() const;
+    // The lines as the player reads them, newest first, one per line of text: the newest whole
+    // lines that fit in `maxChars` characters with their line breaks.
+    QString plainText(qsizetype maxChars = std::numeric_limits<qsizetype>::max()) const;
     // The rows that line `index` (0 the newest) is drawn in at the present width, each as laid
     // out (LineWrap::rows).
     QStringList rows(int index);

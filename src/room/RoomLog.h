@@ -20,6 +20,11 @@ public:
     // makes it show less, which only a flood of markup does. The rest is cut, with "…" in its
     // place; the cut may fall inside a tag or a reference, which then shows as the text it is.
     static constexpr qsizetype MaxLineLength = ShownText::MaxUnits;
+    // A record opened from a log (a channel's record, a player's speeches) shows the newest
+    // whole lines up to this many characters: all of a long game's lines, but not the whole of a
+    // log full of the longest lines, which the record would take far longer than a frame to lay
+    // out when opened.
+    static constexpr qsizetype MaxRecordChars = 64 * MaxLineLength;
 
     explicit RoomLog(QObject* parent = nullptr);
 

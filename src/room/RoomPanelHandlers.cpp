@@ -12,6 +12,7 @@
 #include "platform/SharedObject.h"
 #include "room/RoomChatHandlers.h"
 #include "room/RoomCodes.h"
+#include "room/RoomLog.h"
 #include "room/RoomActionHandlers.h"
 #include "room/RoomRecord.h"
 #include "room/RoomSeatActions.h"
@@ -240,13 +241,13 @@ void RoomPanelHandlers::ShowSelectShenFen(int offeredIdentity)
 
 void RoomPanelHandlers::ShowGongPing()
 {
-    m_room.controls().txtjilu->setPlainText(m_room.controls().txtpmessage->plainText());
+    m_room.controls().txtjilu->setPlainText(m_room.controls().txtpmessage->plainText(RoomLog::MaxRecordChars));
     ShowMianBan(QStringLiteral("gonggongpindao"));
 }
 
 void RoomPanelHandlers::ShowTuanDui()
 {
-    m_room.controls().txtjilu->setPlainText(m_room.controls().txtTeam->plainText());
+    m_room.controls().txtjilu->setPlainText(m_room.controls().txtTeam->plainText(RoomLog::MaxRecordChars));
     ShowMianBan(QStringLiteral("tuanduipindao"));
 }
 

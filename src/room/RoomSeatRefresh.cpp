@@ -5,6 +5,7 @@
 #include "app/GlobalObject.h"
 #include "platform/Loose.h"
 #include "platform/Timer.h"
+#include "room/RoomLog.h"
 #include "room/RoomRecord.h"
 #include "room/roomphone.h"
 #include "seats/RoomUser_ShuPing.h"
@@ -150,14 +151,29 @@ void RoomSeatRefresh::ShowUserAction(int position, const std::optional<QJsonObje
     const bool counting = timer->running() && timer->repeatCount() - timer->currentCount() > 0;
     request.insert(QStringLiteral("CurrentCount"), counting ? timer->currentCount() : 0);
     request.insert(QStringLiteral("RepeatCount"), counting ? timer->repeatCount() : 0);
-    QJsonArray lines;
-    if (user) {
-        for (const QJsonValue& message : state.usermessages) {
-            if (Loose::asInt(message.toObject().value(QStringLiteral("CurrentFayan"))) == position)
-                lines.append(message.toObject().value(QStringLiteral("MSG")));
-        }
-    }
-    request.insert(QStringLiteral("UserMessages"), lines);
+    request.insert(QStringLiteral("UserMessages"), user ? speechRecord(position) : QJsonArray());
     emit playerPanelRequested(request);
     m_room.controls().userpanel->Show(request);
+}
+
+QJsonArray RoomSeatRefresh::speechRecord(int position) const
+{
+    // Newest first until the record is full, then back in the order they were said.
+    QList<QJsonValue> newestFirst;
+    qsizetype size = -1;  // the first line needs no break before it
+    const QJsonArray& messages = m_room.state().usermessages;
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        const QJsonObject said = messages.at(i).toObject();
+        if (Loose::asInt(said.value(QStringLiteral("CurrentFayan"))) != position)
+            continue;
+        const QJsonValue text = said.value(QStringLiteral("MSG"));
+        size += 1 + text.toString().size();
+        if (size > RoomLog::MaxRecordChars)
+            break;
+        newestFirst.append(text);
+    }
+    QJsonArray lines;
+    for (auto text = newestFirst.crbegin(); text != newestFirst.crend(); ++text)
+        lines.append(*text);
+    return lines;
 }

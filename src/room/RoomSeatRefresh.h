@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 
@@ -30,6 +31,9 @@ private:
     void wirePlayerPanel();
     QJsonObject roomColumns() const;
     void keepShownName(QJsonObject& record, const RoomUser_ShuPing& tile);
+    // What the seat's player said this game, for the panel's record: the newest whole lines that
+    // fit in RoomLog::MaxRecordChars with a break between each, oldest first.
+    QJsonArray speechRecord(int position) const;
 
     roomphone& m_room;
 };

@@ -168,6 +168,50 @@ private slots:
         QCOMPARE(t.c().txtpmessage->lineCount(), int(RoomLog::MaxLines));
     }
 
+    // A channel record opened on a log full of the longest lines holds the newest whole lines
+    // that fit its budget, newest first, as the log shows them.
+    void aChannelRecordHoldsTheNewestLinesThatFit_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("newest");
+        QTest::newRow("public") << "PUBLICMESSAGE" << 0 << "[七号]:最新";
+        QTest::newRow("team") << "TEAMMESSAGE" << 1 << "七号:最新";
+    }
+    void aChannelRecordHoldsTheNewestLinesThatFit()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, tab);
+        QFETCH(QString, newest);
+        Table t(false);
+        QVERIFY(t.enter(snapshot(chatTable())));
+        t.room->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        t.c().selectTab(tab);
+        const int count = int(RoomLog::MaxRecordChars / RoomLog::MaxLineLength) + 10;
+        QByteArray frames;
+        for (int i = 0; i < count; ++i)
+            frames += FakeRoomServer::frame(command, message(7, QStringLiteral("%1 ").arg(i) + QString(20000, 'x')));
+        frames += FakeRoomServer::frame(command, message(7, QStringLiteral("最新")));
+        t.server->sendRaw(frames);
+        ChatLogView* view = tab == 0 ? t.c().txtpmessage : t.c().txtTeam;
+        QTRY_COMPARE(view->lineCount() > 0 ? view->rows(0).join(QString()) : QString(), newest);
+
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton);
+        const QStringList all = view->plainText().split('\n');
+        QStringList expected;
+        qsizetype size = -1;
+        for (const QString& line : all) {
+            if (size + 1 + line.size() > RoomLog::MaxRecordChars)
+                break;
+            expected << line;
+            size += 1 + line.size();
+        }
+        QVERIFY(expected.size() > 1);
+        QVERIFY(expected.size() < all.size());
+        QCOMPARE(t.c().txtjilu->toPlainText(), expected.join('\n'));
+    }
+
     // The speech record of a game keeps the newest messages, each cut as a log line is shown.
     void speechRecordKeepsTheNewestMessagesCut()
     {

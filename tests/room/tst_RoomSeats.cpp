@@ -7,6 +7,7 @@
 #include "RoomScreenFixture.h"
 #include "app/MyLabel.h"
 #include "room/RoomArrivalHandlers.h"
+#include "room/RoomLog.h"
 #include "room/RoomSeatRefresh.h"
 
 using namespace RoomScreenFixture;
@@ -283,6 +284,42 @@ private slots:
         // An empty seat during a game asks for nothing.
         t.seat(8)->ShowUserAction(8, std::nullopt);
         QCOMPARE(panel.count(), 1);
+    }
+
+    // A player who said many of the longest lines: the panel's record holds the newest whole lines
+    // that fit its budget, in the order they were said; the other seats' lines take none of it.
+    void theSpeechRecordHoldsTheNewestLinesThatFit()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(QJsonArray{named(seat(viewerId, 1, 5), "月下独行"), named(seat(20003, 3, 2), "丙")}, 2, 3, 3)));
+        QJsonArray& said = t.room->state().usermessages;
+        const QString run(RoomLog::MaxLineLength, 'x');
+        for (int i = 0; said.size() < RoomLog::MaxLines - 1; ++i) {
+            said.append(QJsonObject{{"MSG", QStringLiteral("%1 ").arg(i) + run}, {"CurrentFayan", 3}});
+            said.append(QJsonObject{{"MSG", "7:" + run}, {"CurrentFayan", 5}});
+        }
+        said.append(QJsonObject{{"MSG", "最新"}, {"CurrentFayan", 3}});
+        QStringList whole;
+        for (const QJsonValue& line : std::as_const(said))
+            if (line["CurrentFayan"].toInt() == 3)
+                whole << line["MSG"].toString();
+        QStringList expected;
+        for (qsizetype i = whole.size() - 1, size = -1; i >= 0; --i) {
+            size += 1 + whole.at(i).size();
+            if (size > RoomLog::MaxRecordChars)
+                break;
+            expected.prepend(whole.at(i));
+        }
+        QVERIFY(expected.size() > 1);
+        QVERIFY(expected.size() < whole.size());
+
+        QSignalSpy panel(&t.room->seats(), &RoomSeatRefresh::playerPanelRequested);
+        t.seat(3)->ShowUserAction(3, t.seat(3)->userinfo());
+        QCOMPARE(panel.count(), 1);
+        QStringList record;
+        for (const QJsonValue& line : panel.first().first().toJsonObject().value("UserMessages").toArray())
+            record << line.toString();
+        QCOMPARE(record, expected);
     }
 };
 
