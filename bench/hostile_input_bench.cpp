@@ -50,6 +50,7 @@
 #include "hostile/RoomSweep.h"
 #include "hostile/ServiceSweeps.h"
 #include "hostile/TileRowsCase.h"
+#include "hostile/VoiceAudioCase.h"
 #include "platform/XmlDocument.h"
 #include "profile/XingXiangListModel.h"
 #include "room/RoomMoonCard.h"
@@ -102,6 +103,7 @@ std::vector<Family> families()
     all.push_back(family<LoudspeakerCase>("page.long-lines", Shown::Page, LoudspeakerCase::Build(ChannelInputs::longPostings)));
     all.push_back(family<LoudspeakerCase>("invitations.oyaoqing", Shown::Invitations,
                                           LoudspeakerCase::Build(ChannelInputs::invitations)));
+    all.push_back(family<VoiceAudioCase>("voice.audio"));
     all.push_back(family<ReplyCase>("user.lists", ReplyCase::Build(userDocument),
                                     Read([](const QString& r) { GlobalObject::UpdateUserInfo(r); })));
     // Pictures: the input is the picture's bytes, one picture on every box of its path.

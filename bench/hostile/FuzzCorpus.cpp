@@ -17,6 +17,7 @@
 #include "RoomSweep.h"
 #include "RoomTestKit.h"
 #include "TileRowsCase.h"
+#include "VoiceAudioCase.h"
 #include "WebSweep.h"
 #include "app/Global.h"
 #include "room/RoomFrameCodec.h"
@@ -188,6 +189,9 @@ std::vector<Entry> entries()
     addChannel(all, QStringLiteral("invitations.oyaoqing"), {QStringLiteral("invitations.oyaoqing")},
                ChannelInputs::invitations(2000));
     addServiceCalls(all);
+    HostileInputs::Call audio;
+    audio.wire = VoiceAudioCase::streamWithAudio(2000);
+    all.push_back({"fuzz_rtmp", QStringLiteral("voice.audio"), {QStringLiteral("voice.audio")}, chunkStream(audio)});
     return unique(std::move(all));
 }
 

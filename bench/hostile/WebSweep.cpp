@@ -127,6 +127,16 @@ QString text(const Method& method, qsizetype bytes)
         .arg(QLatin1String(method.row), QLatin1String(method.column), value);
 }
 
+// Rows of one long value each: a list with as many rows as the size gives, every one of them
+// too long for its row to show. Only for methods whose replies have rows.
+QString wide(const Method& method, qsizetype bytes)
+{
+    const QString value = QStringLiteral("9876543210").repeated(200);
+    const QString row = QStringLiteral("<%1><id>7</id><%2>%3</%2></%1>").arg(QLatin1String(method.row), QLatin1String(method.column), value);
+    return QStringLiteral("<NewDataSet>") + row.repeated(std::max<qsizetype>(1, bytes / row.size()))
+           + QStringLiteral("</NewDataSet>");
+}
+
 QString deep(const Method& method, qsizetype bytes)
 {
     const QString block = QStringLiteral("<d>").repeated(Nesting) + QStringLiteral("</d>").repeated(Nesting);
@@ -142,10 +152,12 @@ QString deep(const Method& method, qsizetype bytes)
 QList<Sweep> sweeps()
 {
     const QList<std::pair<const char*, QString (*)(const Method&, qsizetype)>> shapes{
-        {"rows", rows}, {"text", text}, {"deep", deep}};
+        {"rows", rows}, {"text", text}, {"wide", wide}, {"deep", deep}};
     QList<Sweep> all;
     for (const Method& method : methods())
         for (const auto& [shape, make] : shapes) {
+            if (make == wide && !method.row)
+                continue;
             const ReplyCase::Build build = [method, make](qsizetype bytes) { return make(method, bytes); };
             all.push_back({QStringLiteral("sweep.web.%1.%2").arg(QLatin1String(method.name), QLatin1String(shape)), build,
                            method.reader});

@@ -66,9 +66,9 @@ void SharedObject::remove(const QString& key)
 void SharedObject::load()
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
         return;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(MaxFileBytes));
     // A damaged file starts an empty store rather than stopping the program.
     if (doc.isObject())
         m_values = doc.object();

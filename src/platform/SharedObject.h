@@ -10,6 +10,10 @@
 class SharedObject : public QObject {
     Q_OBJECT
 public:
+    // A thousand times what the client stores: a larger file is not one it wrote, and is read as
+    // a damaged one, before any of it is.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+
     // Opens the store `name` in `folder` (the user's data folder when empty).
     explicit SharedObject(const QString& name, const QString& folder = QString(), QObject* parent = nullptr);
 

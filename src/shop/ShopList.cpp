@@ -12,6 +12,8 @@ ShopList::ShopList(const QString& idColumn, const QStringList& labelColumns, Lab
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every row is one line of the same font, so the list measures one and not each.
+    setUniformItemSizes(true);
     setStyleSheet(QStringLiteral("QListWidget { background: rgba(255,255,255,230); color: #000000; }"
                                  "QListWidget::item { padding: 4px; }"
                                  "QListWidget::item:selected { background: #FFCC66; color: #000000; }"));
@@ -34,12 +36,19 @@ void ShopList::setEntries(const QList<ShopEntry>& entries)
 {
     clear();
     for (const ShopEntry& entry : entries) {
-        // A row is one line: a long text from a reply is cut as every shown text is.
-        auto* item = new QListWidgetItem(ShownText::plain(entry.label), this);
+        // A row is one line: a long text from a reply is cut to what a row can show.
+        auto* item = new QListWidgetItem(rowText(entry.label), this);
         item->setData(Qt::UserRole, entry.value);
     }
     setCurrentRow(-1);
     clearSelection();
+}
+
+QString ShopList::rowText(const QString& label)
+{
+    if (label.size() <= MaxRowChars)
+        return label;
+    return ShownText::leftWhole(label, MaxRowChars).toString() + ShownText::Ellipsis;
 }
 
 QList<ShopEntry> ShopList::entries() const

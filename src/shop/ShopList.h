@@ -16,6 +16,9 @@ struct ShopEntry {
 class ShopList : public QListWidget {
     Q_OBJECT
 public:
+    // A row shows one line of a few dozen characters; the rest of a longer text is cut with "…"
+    // before the list measures and draws it, far past what the row can show.
+    static constexpr qsizetype MaxRowChars = 256;
     // Builds a row's text from its cells, in the order of the columns asked for.
     using LabelOf = std::function<QString(const QStringList& cells)>;
 
@@ -34,6 +37,8 @@ public:
     static QString encoded(const QString& value);
 
 private:
+    static QString rowText(const QString& label);
+
     QStringList m_columns;
     LabelOf m_labelOf;
 };

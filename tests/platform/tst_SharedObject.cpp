@@ -40,12 +40,20 @@ private slots:
         QVERIFY(SharedObject("userinfo", dir.path()).value("RoomClass").isUndefined());
     }
 
+    void damagedFileStartsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("{not json");
+        const QByteArray pad(SharedObject::MaxFileBytes, ' ');
+        QTest::newRow("past the size a store can have") << QByteArray("{\"Account\": \"b\"}" + pad);
+    }
     void damagedFileStartsEmpty()
     {
+        QFETCH(QByteArray, content);
         QTemporaryDir dir;
         QFile file(dir.filePath("userinfo.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{not json");
+        file.write(content);
         file.close();
         SharedObject store("userinfo", dir.path());
         QVERIFY(store.value("Account").isUndefined());

@@ -1,5 +1,5 @@
 // Every shop list that a web-service reply fills, through its page's reply handler: a row is one
-// line, and a long value in it is cut as every shown text is, so that one reply of a megabyte
+// line, and a long value in it is cut to what a row shows, so that one reply of a megabyte
 // costs no more than a page of ordinary rows.
 #include <functional>
 
@@ -73,7 +73,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(list->count(), 2);
         const QString first = list->item(0)->text();
-        QVERIFY(first.size() <= ShownText::MaxUnits + 1);
+        QVERIFY(first.size() <= ShopList::MaxRowChars + 1);
         QVERIFY(first.startsWith(value.left(100)));
         QCOMPARE(first.back(), ShownText::Ellipsis);
         // The short row after it is whole, and both are entries a purchase can name.
