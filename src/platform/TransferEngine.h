@@ -28,7 +28,8 @@ public:
     TransferEngine& operator=(const TransferEngine&) = delete;
 
     void start(const std::shared_ptr<Transfer>& transfer);
-    // Takes a waiting transfer out, or aborts a running one; it is not delivered.
+    // Takes a waiting transfer out; a running one is never delivered and ends with its reply, so
+    // that its connection is kept, or is aborted if it has not ended soon after.
     void cancel(const std::shared_ptr<Transfer>& transfer);
     // Aborts every transfer, delivering none, and waits for the worker thread to end; a later
     // `start` starts a new one.

@@ -29,7 +29,8 @@ struct UrlResult {
 // `PicturesWaiting` waiting; a newer picture pushes out the oldest waiting one, which fails: in a
 // flood, the newest request is the one for what the screen shows now.
 // Loading again, or destroying the loader, cancels its transfer: nothing of it is delivered, a
-// waiting one is never sent and a running one is aborted.
+// waiting one is never sent, and a running one ends with its reply on its kept connection, or is
+// aborted if it has not ended within a couple of seconds.
 class UrlLoader : public QObject {
     Q_OBJECT
 public:
