@@ -130,10 +130,13 @@ void TransferEngine::stop()
     std::lock_guard guard(m_lock);
     m_waiting.clear();
     m_stopping = false;
+    m_wakePending = false;
 }
 
 void TransferEngine::wake()
 {
+    if (m_wakePending.exchange(true))
+        return;
     std::lock_guard guard(m_lock);
     if (m_multi)
         CurlLibrary::get()->multi_wakeup(m_multi);
@@ -163,6 +166,8 @@ void TransferEngine::work()
             it = transfer.cancelledAt && now - *transfer.cancelledAt >= QuietGrace ? end(it) : it + 1;
         }
         std::vector<std::shared_ptr<Transfer>> starting;
+        // Taken before the waiting ones are looked at: a transfer that comes after is woken for.
+        m_wakePending = false;
         {
             std::lock_guard guard(m_lock);
             while (int(running.size() + starting.size()) < m_maxRunning && !m_waiting.empty()) {

@@ -48,5 +48,8 @@ private:
     std::deque<std::shared_ptr<Transfer>> m_waiting;
     std::thread m_worker;
     CURLM* m_multi = nullptr; // the worker's, while it runs; woken through it
+    // A wake-up is on its way that the worker has not yet taken: a table's seats asking for their
+    // pictures at once wake the worker once, not once each.
+    std::atomic<bool> m_wakePending{false};
     std::atomic<bool> m_stopping{false};
 };

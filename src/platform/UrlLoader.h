@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -52,6 +53,14 @@ public:
     // An extra PEM file of trusted CAs (the test backends' throw-away CA); empty for none.
     static void setExtraCaFile(const QString& path);
     static QByteArray requestTarget(const QString& url);
+
+    // The same GET for a caller that takes the outcome on the lane's own thread, where it is
+    // handed over once unless cancelled first (a picture's bytes go from there straight to its
+    // decoder, not through the window's thread).
+    static std::shared_ptr<Transfer> startTransfer(Lane lane, const QString& url,
+                                                   std::function<void(const UrlResult&)> delivery);
+    // Once this returns, the transfer's outcome is not handed over.
+    static void cancelTransfer(Lane lane, const std::shared_ptr<Transfer>& transfer);
 
 signals:
     void complete();
