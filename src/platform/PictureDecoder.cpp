@@ -159,11 +159,13 @@ void PictureDecoder::cancel()
 {
     if (m_transfer)
         UrlLoader::cancelTransfer(UrlLoader::Lane::Picture, std::exchange(m_transfer, nullptr));
-    if (!m_request)
+    // Held here until the lock is let go: this may be the last hold on the request, and its lock
+    // must not go with it while locked.
+    const std::shared_ptr<Request> request = std::exchange(m_request, nullptr);
+    if (!request)
         return;
-    const QMutexLocker locked(&m_request->lock);
-    m_request->receiver = nullptr;
-    m_request.reset();
+    const QMutexLocker locked(&request->lock);
+    request->receiver = nullptr;
 }
 
 void PictureDecoder::handBack(const std::shared_ptr<Request>& request, const QImage& picture)
