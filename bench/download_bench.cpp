@@ -4,14 +4,23 @@
 // the frames are taken, a web-service call goes out. For 64 KB and 1 MB of frames (the frames'
 // JSON) the program prints
 // - the avatars the frames name, the downloads the host saw and the connections it accepted;
+// - the client's CPU time (every thread but the host's) from the frames until every seat shows
+//   its picture;
+// - the event loop's longest stall from when the frames are handed over until every seat shows
+//   its picture: the longest gap between two turns of the loop, what a click would have waited
+//   (target: at most 100 ms);
 // - the delay from the web-service call until the host has it (target: at most 1 s);
 // - how long after the call every seat shows the picture of the player who sits there now (or
 //   the default one when it failed), at most 120 s.
-// Arguments: "64k", "1m" or both (the default). Exits non-zero when a call is late.
+// Arguments: "64k", "1m" or both (the default). Exits non-zero when a call is late or the loop
+// stalls too long.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+
+#include <pthread.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +28,7 @@
 #include <QThread>
 
 #include "FakeHttpServer.h"
+#include "LoopWatch.h"
 #include "RoomTestKit.h"
 #include "TestCa.h"
 #include "platform/UrlLoader.h"
@@ -30,6 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int SeatsPerList = 18;
 constexpr double DelayTarget = 1.0;
+constexpr double StallTarget = 0.1;
 constexpr auto Longest = std::chrono::seconds(120);
 
 QByteArray avatarPng()
@@ -87,6 +98,13 @@ long long now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Cl
 
 double seconds(long long ns) { return double(ns) / 1e9; }
 
+double cpuSeconds(clockid_t clock)
+{
+    timespec spent{};
+    clock_gettime(clock, &spent);
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+}
+
 // One size: a fresh room screen, the frames fed, the call made, the host watched.
 bool run(const char* label, qsizetype bytes, const TestCa& ca)
 {
@@ -109,8 +127,13 @@ bool run(const char* label, qsizetype bytes, const TestCa& ca)
     }, Qt::DirectConnection);
     hostThread.start();
     bool listening = false;
-    QMetaObject::invokeMethod(host, [&] { listening = host->start(ca.certFile(), ca.keyFile()); },
-                              Qt::BlockingQueuedConnection);
+    clockid_t hostClock{};
+    QMetaObject::invokeMethod(host, [&] {
+        pthread_getcpuclockid(pthread_self(), &hostClock);
+        listening = host->start(ca.certFile(), ca.keyFile());
+    }, Qt::BlockingQueuedConnection);
+    // The client's CPU: the process's, less the host thread's.
+    const auto clientCpu = [hostClock] { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuSeconds(hostClock); };
     if (!listening)
         qFatal("the web host could not listen");
 
@@ -133,7 +156,11 @@ bool run(const char* label, qsizetype bytes, const TestCa& ca)
 
     const SeatLists lists = seatLists(bytes);
     RoomConnection* link = screen.room->oSocket();
+    LoopWatch watch;
+    const double cpuBefore = clientCpu();
+    watch.start();
     link->receive(lists.wire);
+    watch.fed();
     while (link->slicePending())
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -149,18 +176,22 @@ bool run(const char* label, qsizetype bytes, const TestCa& ca)
         settled = log.serviceNs != 0 && seatsSettled(*screen.room);
     }
     const long long shownAfter = now() - asked;
+    const double stall = watch.stop();
+    const double cpu = clientCpu() - cpuBefore;
     int connections = 0;
     QMetaObject::invokeMethod(host, [&] { connections = host->connectionsAccepted(); }, Qt::BlockingQueuedConnection);
     const bool served = log.serviceNs != 0;
     const double delay = served ? seconds(log.serviceNs - asked) : seconds(now() - asked);
-    std::printf("%-6s %9lld %8d %10d %12d %11s%.2f s %s%9.1f s  %s\n", label, static_cast<long long>(lists.jsonBytes),
-                lists.avatars, log.avatars.load(), connections, served ? "" : "> ", delay, settled ? "" : "> ",
-                seconds(shownAfter), served && delay <= DelayTarget ? "ok" : "MISS: call late");
+    const bool met = served && delay <= DelayTarget && stall <= StallTarget;
+    std::printf("%-6s %9lld %8d %10d %12d %8.2f s %9.0f ms %11s%.2f s %s%9.1f s  %s\n", label,
+                static_cast<long long>(lists.jsonBytes), lists.avatars, log.avatars.load(), connections, cpu, stall * 1000,
+                served ? "" : "> ", delay, settled ? "" : "> ", seconds(shownAfter),
+                met ? "ok" : stall > StallTarget ? "MISS: stalled" : "MISS: call late");
     std::fflush(stdout);
     screen.close();
     hostThread.quit();
     hostThread.wait();
-    return served && delay <= DelayTarget;
+    return met;
 }
 
 } // namespace
@@ -180,9 +211,9 @@ int main(int argc, char** argv)
     TestCa ca;
     if (!ca.ok())
         qFatal("no test CA");
-    std::printf("%-6s %9s %8s %10s %12s %13s %11s\n", "frames", "bytes", "avatars", "downloads", "connections",
-                "call delay", "seats shown");
-    std::printf("%-6s %9s %8s %10s %12s %13s %11s\n", "target", "", "", "", "", "<= 1 s", "");
+    std::printf("%-6s %9s %8s %10s %12s %10s %12s %13s %11s\n", "frames", "bytes", "avatars", "downloads",
+                "connections", "client CPU", "stall", "call delay", "seats shown");
+    std::printf("%-6s %9s %8s %10s %12s %10s %12s %13s %11s\n", "target", "", "", "", "", "", "<= 100 ms", "<= 1 s", "");
     int missed = 0;
     for (const QString& size : sizes)
         missed += run(qPrintable(size), size == "1m" ? 1024 * 1024 : 64 * 1024, ca) ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QThreadPool>
 
 #include "platform/AreaScaler.h"
+#include "platform/UrlLoader.h"
 
 // Shared by the decoder and its job: the job hands its picture back only while the decoder still
 // wants it. The lock keeps the decoder from going away while the job posts to it.
@@ -65,10 +67,21 @@ bool standsAlone(uchar marker)
     return marker == 0xFF || marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7);
 }
 
+using HandBack = std::function<void(const QImage&)>;
+
+// Posts the picture to the decoder that asked for it, if it still wants it. Posted to the decoder
+// itself: if it goes before the call is delivered, so does the call.
+void handOver(PictureDecoder::Request& request, const HandBack& handBack, const QImage& picture)
+{
+    const QMutexLocker locked(&request.lock);
+    if (PictureDecoder* receiver = request.receiver)
+        QMetaObject::invokeMethod(receiver, [handBack, picture] { handBack(picture); }, Qt::QueuedConnection);
+}
+
 class DecodeJob : public QRunnable {
 public:
     DecodeJob(std::shared_ptr<PictureDecoder::Request> request, QByteArray bytes, PictureDecoder::Limits limits,
-              QSize shown, Qt::AspectRatioMode fit, PictureDecoder::Cut cut, std::function<void(const QImage&)> handBack)
+              QSize shown, Qt::AspectRatioMode fit, PictureDecoder::Cut cut, HandBack handBack)
         : m_request(std::move(request))
         , m_bytes(std::move(bytes))
         , m_limits(limits)
@@ -83,12 +96,7 @@ public:
     {
         if (!wanted())
             return;
-        const QImage picture = PictureDecoder::read(m_bytes, m_limits, m_shown, m_fit, m_cut);
-        const QMutexLocker locked(&m_request->lock);
-        // Posted to the decoder itself: if it goes before the call is delivered, so does the call.
-        if (PictureDecoder* receiver = m_request->receiver)
-            QMetaObject::invokeMethod(receiver, [handBack = m_handBack, picture] { handBack(picture); },
-                                      Qt::QueuedConnection);
+        handOver(*m_request, m_handBack, PictureDecoder::read(m_bytes, m_limits, m_shown, m_fit, m_cut));
     }
 
 private:
@@ -104,7 +112,7 @@ private:
     QSize m_shown;
     Qt::AspectRatioMode m_fit;
     PictureDecoder::Cut m_cut;
-    std::function<void(const QImage&)> m_handBack;
+    HandBack m_handBack;
 };
 
 } // namespace
@@ -130,13 +138,34 @@ void PictureDecoder::decode(const QByteArray& bytes, QSize shown, Qt::AspectRati
                                [this, request](const QImage& picture) { handBack(request, picture); }));
 }
 
+void PictureDecoder::download(const QString& url, QSize shown, Qt::AspectRatioMode fit, Cut cut)
+{
+    cancel();
+    m_request = std::make_shared<Request>();
+    m_request->receiver = this;
+    const std::shared_ptr<Request> request = m_request;
+    const HandBack toDecoder = [this, request](const QImage& picture) { handBack(request, picture); };
+    // Runs on the lane's thread.
+    m_transfer = UrlLoader::startTransfer(UrlLoader::Lane::Picture, url,
+                                          [request, limits = m_limits, shown, fit, cut, toDecoder](const UrlResult& result) {
+        if (result.ok)
+            pool().start(new DecodeJob(request, result.body, limits, shown, fit, cut, toDecoder));
+        else
+            handOver(*request, toDecoder, QImage());
+    });
+}
+
 void PictureDecoder::cancel()
 {
-    if (!m_request)
+    if (m_transfer)
+        UrlLoader::cancelTransfer(UrlLoader::Lane::Picture, std::exchange(m_transfer, nullptr));
+    // Held here until the lock is let go: this may be the last hold on the request, and its lock
+    // must not go with it while locked.
+    const std::shared_ptr<Request> request = std::exchange(m_request, nullptr);
+    if (!request)
         return;
-    const QMutexLocker locked(&m_request->lock);
-    m_request->receiver = nullptr;
-    m_request.reset();
+    const QMutexLocker locked(&request->lock);
+    request->receiver = nullptr;
 }
 
 void PictureDecoder::handBack(const std::shared_ptr<Request>& request, const QImage& picture)
@@ -145,6 +174,7 @@ void PictureDecoder::handBack(const std::shared_ptr<Request>& request, const QIm
     if (request != m_request)
         return;
     m_request.reset();
+    m_transfer.reset();
     emit decoded(picture);
 }
 

@@ -7,6 +7,7 @@
 #include <QSize>
 
 class QThreadPool;
+class Transfer;
 
 // Pictures from the web, decoded off the window's thread and kept at the size they are shown.
 // Each picture path owns one decoder: a new picture asked for drops the one still decoding, and
@@ -43,7 +44,12 @@ public:
     // Decodes `bytes` for a box of `shown` filled as `fit` says (the picture is never enlarged)
     // and cut to it as `cut` says; a picture asked for earlier and not yet handed back is dropped.
     void decode(const QByteArray& bytes, QSize shown, Qt::AspectRatioMode fit, Cut cut = Cut::None);
-    // Drops the picture being decoded, if any.
+    // Downloads the picture at `url` on the picture lane and decodes it as `decode` does. The
+    // bytes go from the lane's thread straight to the decoders' pool, and the window's thread
+    // hears once, of the decoded picture; a download that fails hands back a null picture, as a
+    // broken picture does.
+    void download(const QString& url, QSize shown, Qt::AspectRatioMode fit, Cut cut = Cut::None);
+    // Drops the picture being downloaded or decoded, if any.
     void cancel();
     // A picture was asked for and is not handed back yet.
     bool busy() const { return m_request != nullptr; }
@@ -69,4 +75,5 @@ private:
 
     Limits m_limits;
     std::shared_ptr<Request> m_request;
+    std::shared_ptr<Transfer> m_transfer;
 };

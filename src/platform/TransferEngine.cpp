@@ -1,6 +1,8 @@
 #include "platform/TransferEngine.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include <QList>
@@ -23,6 +25,12 @@ constexpr char SystemCaFile[] = "/etc/ssl/certs/ca-certificates.crt";
 constexpr char SystemCaFolder[] = "/etc/ssl/certs";
 // The worker looks at its waiting and cancelled transfers at least this often, woken or not.
 constexpr int PollMilliseconds = 1000;
+// A running transfer that is no longer wanted is left to end on its connection for this long:
+// aborted, it would close the connection (curl cannot tell where in the reply it stopped), and
+// the next transfer would pay a new connection and TLS handshake for it, which in a flood of
+// superseded pictures is most of the lane's work. One that has not ended by then is aborted, so
+// a host that holds it does not hold its place for longer.
+constexpr std::chrono::milliseconds QuietGrace(2000);
 
 bool isHttps(const QByteArray& url)
 {
@@ -41,6 +49,8 @@ UrlResult failure(const QString& reason)
 // One transfer on the worker thread, with its easy handle and what it has read and visited.
 struct TransferEngine::Running {
     std::shared_ptr<Transfer> transfer;
+    // When the worker first saw it cancelled; it then runs on, never delivered, for `QuietGrace`.
+    std::optional<std::chrono::steady_clock::time_point> cancelledAt;
     CURL* easy = nullptr;
     QByteArray url;
     QList<QByteArray> visited;
@@ -98,17 +108,11 @@ void TransferEngine::start(const std::shared_ptr<Transfer>& transfer)
 void TransferEngine::cancel(const std::shared_ptr<Transfer>& transfer)
 {
     transfer->cancel();
-    bool wasWaiting = false;
-    {
-        std::lock_guard guard(m_lock);
-        const auto it = std::find(m_waiting.begin(), m_waiting.end(), transfer);
-        wasWaiting = it != m_waiting.end();
-        if (wasWaiting)
-            m_waiting.erase(it);
-    }
-    // A running one is taken off the multi handle by the worker.
-    if (!wasWaiting)
-        wake();
+    // A running one runs on, never delivered: the worker notes its cancel at its next turn.
+    std::lock_guard guard(m_lock);
+    const auto it = std::find(m_waiting.begin(), m_waiting.end(), transfer);
+    if (it != m_waiting.end())
+        m_waiting.erase(it);
 }
 
 void TransferEngine::stop()
@@ -126,10 +130,13 @@ void TransferEngine::stop()
     std::lock_guard guard(m_lock);
     m_waiting.clear();
     m_stopping = false;
+    m_wakePending = false;
 }
 
 void TransferEngine::wake()
 {
+    if (m_wakePending.exchange(true))
+        return;
     std::lock_guard guard(m_lock);
     if (m_multi)
         CurlLibrary::get()->multi_wakeup(m_multi);
@@ -151,9 +158,16 @@ void TransferEngine::work()
         return running.erase(it);
     };
     while (!m_stopping) {
-        for (auto it = running.begin(); it != running.end();)
-            it = (*it)->transfer->cancelled() ? end(it) : it + 1;
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = running.begin(); it != running.end();) {
+            Running& transfer = **it;
+            if (transfer.transfer->cancelled() && !transfer.cancelledAt)
+                transfer.cancelledAt = now;
+            it = transfer.cancelledAt && now - *transfer.cancelledAt >= QuietGrace ? end(it) : it + 1;
+        }
         std::vector<std::shared_ptr<Transfer>> starting;
+        // Taken before the waiting ones are looked at: a transfer that comes after is woken for.
+        m_wakePending = false;
         {
             std::lock_guard guard(m_lock);
             while (int(running.size() + starting.size()) < m_maxRunning && !m_waiting.empty()) {
@@ -231,6 +245,9 @@ bool TransferEngine::followOrDeliver(Running& running, CURLcode code)
     lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     char* location = nullptr;
     QString refusal;
+    // A transfer no longer wanted ends with its reply: a redirect is not followed for it.
+    if (running.transfer->cancelled())
+        return false;
     if (code == CURLE_OK && status >= 300 && status <= 399
         && lib->easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
         const QByteArray next(location);

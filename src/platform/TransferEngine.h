@@ -28,7 +28,8 @@ public:
     TransferEngine& operator=(const TransferEngine&) = delete;
 
     void start(const std::shared_ptr<Transfer>& transfer);
-    // Takes a waiting transfer out, or aborts a running one; it is not delivered.
+    // Takes a waiting transfer out; a running one is never delivered and ends with its reply, so
+    // that its connection is kept, or is aborted if it has not ended soon after.
     void cancel(const std::shared_ptr<Transfer>& transfer);
     // Aborts every transfer, delivering none, and waits for the worker thread to end; a later
     // `start` starts a new one.
@@ -47,5 +48,8 @@ private:
     std::deque<std::shared_ptr<Transfer>> m_waiting;
     std::thread m_worker;
     CURLM* m_multi = nullptr; // the worker's, while it runs; woken through it
+    // A wake-up is on its way that the worker has not yet taken: a table's seats asking for their
+    // pictures at once wake the worker once, not once each.
+    std::atomic<bool> m_wakePending{false};
     std::atomic<bool> m_stopping{false};
 };

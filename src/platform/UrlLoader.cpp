@@ -92,6 +92,19 @@ QByteArray UrlLoader::requestTarget(const QString& url)
     return out;
 }
 
+std::shared_ptr<Transfer> UrlLoader::startTransfer(Lane lane, const QString& url,
+                                                   std::function<void(const UrlResult&)> delivery)
+{
+    auto transfer = std::make_shared<Transfer>(requestTarget(url), extraCaFile(), std::move(delivery));
+    engine(lane).start(transfer);
+    return transfer;
+}
+
+void UrlLoader::cancelTransfer(Lane lane, const std::shared_ptr<Transfer>& transfer)
+{
+    engine(lane).cancel(transfer);
+}
+
 void UrlLoader::load(const QString& url)
 {
     cancel();
@@ -99,18 +112,16 @@ void UrlLoader::load(const QString& url)
     // end: the outcome is posted to the loader, where it counts only if the loader still waits
     // for this transfer (a later `load` or the loader's end leaves it unseen).
     const quint64 loading = ++m_loads;
-    auto transfer = std::make_shared<Transfer>(requestTarget(url), extraCaFile(), [this, loading](const UrlResult& result) {
+    m_transfer = startTransfer(m_lane, url, [this, loading](const UrlResult& result) {
         QMetaObject::invokeMethod(
             this, [this, loading, result] { if (loading == m_loads) finish(result); }, Qt::QueuedConnection);
     });
-    m_transfer = transfer;
-    engine(m_lane).start(transfer);
 }
 
 void UrlLoader::cancel()
 {
     if (m_transfer)
-        engine(m_lane).cancel(std::exchange(m_transfer, nullptr));
+        cancelTransfer(m_lane, std::exchange(m_transfer, nullptr));
 }
 
 void UrlLoader::finish(const UrlResult& result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
@@ -29,7 +30,8 @@ struct UrlResult {
 // `PicturesWaiting` waiting; a newer picture pushes out the oldest waiting one, which fails: in a
 // flood, the newest request is the one for what the screen shows now.
 // Loading again, or destroying the loader, cancels its transfer: nothing of it is delivered, a
-// waiting one is never sent and a running one is aborted.
+// waiting one is never sent, and a running one ends with its reply on its kept connection, or is
+// aborted if it has not ended within a couple of seconds.
 class UrlLoader : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +53,14 @@ public:
     // An extra PEM file of trusted CAs (the test backends' throw-away CA); empty for none.
     static void setExtraCaFile(const QString& path);
     static QByteArray requestTarget(const QString& url);
+
+    // The same GET for a caller that takes the outcome on the lane's own thread, where it is
+    // handed over once unless cancelled first (a picture's bytes go from there straight to its
+    // decoder, not through the window's thread).
+    static std::shared_ptr<Transfer> startTransfer(Lane lane, const QString& url,
+                                                   std::function<void(const UrlResult&)> delivery);
+    // Once this returns, the transfer's outcome is not handed over.
+    static void cancelTransfer(Lane lane, const std::shared_ptr<Transfer>& transfer);
 
 signals:
     void complete();

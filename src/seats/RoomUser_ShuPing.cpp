@@ -17,7 +17,6 @@
 #include "platform/Loose.h"
 #include "platform/PictureDecoder.h"
 #include "platform/SharedObject.h"
-#include "platform/UrlLoader.h"
 #include "skins/SkinButton.h"
 
 namespace {
@@ -357,34 +356,19 @@ void RoomUser_ShuPing::ShowJingZhang() { imgJingZhang->show(); }
 void RoomUser_ShuPing::LoadImage(const QString& url)
 {
     m_loading = url;
-    m_avatarDecoder->cancel();
-    // One loader per seat: loading again cancels the picture of the player who sat here before,
-    // waiting or running, so a flood of seat changes costs no download nobody will see.
-    if (!m_loader) {
-        m_loader = new UrlLoader(this, UrlLoader::Lane::Picture);
-        connect(m_loader, &UrlLoader::complete, this, &RoomUser_ShuPing::avatarLoaded);
-        connect(m_loader, &UrlLoader::ioError, this, &RoomUser_ShuPing::avatar_ioErrorHandler);
-    }
     emit avatarRequested(url);
-    m_loader->load(url);
-}
-
-void RoomUser_ShuPing::avatarLoaded()
-{
-    const QByteArray body = m_loader ? m_loader->result().body : QByteArray();
-    if (m_loading.isEmpty())
-        return;
-    // Decoded off the window's thread at the box's size and cut to it as the box shows it; the box
-    // keeps what it shows till then.
-    m_avatarDecoder->decode(body, avatar->size(), Qt::KeepAspectRatioByExpanding, PictureDecoder::Cut::TopCentred);
+    // Downloaded and decoded off the window's thread at the box's size, cut to it as the box shows
+    // it; the box keeps what it shows till then. Loading again cancels the picture of the player
+    // who sat here before, waiting, running or decoding, so a flood of seat changes costs no
+    // download nobody will see.
+    m_avatarDecoder->download(url, avatar->size(), Qt::KeepAspectRatioByExpanding, PictureDecoder::Cut::TopCentred);
 }
 
 void RoomUser_ShuPing::avatarDecoded(const QImage& picture)
 {
     if (m_loading.isEmpty())
         return;
-    // A picture too large in bytes or pixels, or too costly to decode, is treated like one that
-    // failed to load.
+    // A picture that failed to load, too large in bytes or pixels, or too costly to decode.
     if (picture.isNull()) {
         avatar_ioErrorHandler();
         return;
@@ -416,12 +400,6 @@ void RoomUser_ShuPing::dropAvatarLoad()
 {
     m_loading.clear();
     m_avatarDecoder->cancel();
-    // The loader's end cancels its download, waiting or running.
-    if (m_loader) {
-        m_loader->disconnect(this);
-        m_loader->deleteLater();
-        m_loader = nullptr;
-    }
 }
 
 void RoomUser_ShuPing::setAvatarPicture(const QPixmap& picture, const QString& source)

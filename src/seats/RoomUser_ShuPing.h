@@ -16,7 +16,6 @@ class PictureDecoder;
 class QLabel;
 class QLineEdit;
 class SkinButton;
-class UrlLoader;
 
 // The tile of one seat at the game table: avatar, nickname, seat number, role icon, state icons
 // and the action buttons through which the viewer acts on this player. The room screen makes 18
@@ -163,7 +162,6 @@ private:
     void showDefaultAvatar(bool male);
     // The seat no longer wants the picture it was loading.
     void dropAvatarLoad();
-    void avatarLoaded();
     void avatarDecoded(const QImage& picture);
     void placeChildren();
 
@@ -175,7 +173,6 @@ private:
     QPixmap m_avatarPicture;
     MyLabel* m_txtpos;
     QWidget* m_boxaction;
-    UrlLoader* m_loader = nullptr;
     PictureDecoder* m_avatarDecoder;
     // The address being loaded and decoded; empty when no picture is awaited.
     QString m_loading;

@@ -48,12 +48,26 @@ void HoldingHost::release()
         socket->abort();
 }
 
+void HoldingHost::answerHeld()
+{
+    for (QTcpSocket* socket : std::as_const(m_sockets)) {
+        if (!socket->property("asked").toBool())
+            continue;
+        const QByteArray target = socket->property("target").toByteArray();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(target.size())
+                      + "\r\nConnection: keep-alive\r\n\r\n" + target);
+        socket->setProperty("asked", false);
+    }
+}
+
 void HoldingHost::incomingConnection(qintptr descriptor)
 {
     auto* socket = new QTcpSocket(this);
     socket->setSocketDescriptor(descriptor);
     connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-        socket->readAll();
+        // One request at a time on a connection, as the client sends them: its line names the target.
+        const QList<QByteArray> line = socket->readAll().split('\n').first().split(' ');
+        socket->setProperty("target", line.value(1));
         socket->setProperty("asked", true);
     });
     m_sockets << socket;

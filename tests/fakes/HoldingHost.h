@@ -20,10 +20,15 @@ public:
     int held() const;
     // Connections still open.
     int open() const;
+    // Connections accepted so far.
+    int accepted() const { return int(m_sockets.size()); }
     // Ends the first held request without an answer, which frees its place in the lane: the
     // waiting pictures then go out one at a time, in the order the web host sees them.
     void releaseOne();
     void release();
+    // Answers every held request with its own target as the body, keeping the connection open
+    // for the client's next request.
+    void answerHeld();
 
 protected:
     void incomingConnection(qintptr descriptor) override;

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "FakeHttpServer.h"
 #include "HostilePictures.h"
 #include "PicturePoolHold.h"
 #include "platform/PictureDecoder.h"
@@ -262,6 +263,46 @@ private slots:
         decoder.decode(HostilePictures::png(QSize(8, 8)), QSize(), Qt::KeepAspectRatio);
         decoder.cancel();
         QVERIFY(handedBack(decoder).isEmpty());
+    }
+
+    // A downloaded picture is handed back once, decoded at the shown size; one that fails to
+    // download is handed back as a broken picture is, a null one. Of pictures asked for in turn,
+    // only the last is handed back.
+    void downloadedThenDecoded()
+    {
+        FakeHttpServer host;
+        host.setKeepAlive(true);
+        host.setHandler([](const FakeRequest& r) {
+            if (r.path == "/missing")
+                return FakeReply{404};
+            return FakeReply{200, HostilePictures::png(QSize(r.query("side").toInt(), r.query("side").toInt())), "image/png"};
+        });
+        QVERIFY(host.start());
+        const QString at = "http://" + host.hostAndPort();
+        PictureDecoder decoder(Avatar);
+        QList<QImage> pictures;
+        connect(&decoder, &PictureDecoder::decoded, this, [&](const QImage& picture) { pictures << picture; });
+        const auto download = [&](const QString& path) {
+            pictures.clear();
+            decoder.download(at + path, QSize(32, 32), Qt::KeepAspectRatio);
+            QTRY_VERIFY_WITH_TIMEOUT(!decoder.busy(), 20000);
+        };
+        download("/picture?side=64");
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first().size(), QSize(32, 32));
+        download("/missing");
+        QCOMPARE(pictures.size(), 1);
+        QVERIFY(pictures.first().isNull());
+        decoder.download(at + "/picture?side=48", QSize(), Qt::KeepAspectRatio);
+        download("/picture?side=16");
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first().size(), QSize(16, 16));
+        // A picture asked for and dropped is never handed back, before or after the next one.
+        decoder.download(at + "/picture?side=24", QSize(), Qt::KeepAspectRatio);
+        decoder.cancel();
+        download("/picture?side=8");
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures.first().size(), QSize(8, 8));
     }
 };
 

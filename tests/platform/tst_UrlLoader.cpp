@@ -269,7 +269,27 @@ private slots:
         QCOMPARE(pictures.outcomes.first(), QString("complete:/new-player"));
     }
 
-    // A running picture is aborted when its loader goes: its connection is closed.
+    // A running picture that its loader no longer wants ends with its reply, unseen, on its
+    // connection, which the next picture then takes: a flood of superseded pictures costs no new
+    // connections. The loader hears only of the picture it asked for last.
+    void supersededRunningPictureKeepsItsConnection()
+    {
+        HoldingHost holding;
+        Pictures pictures;
+        for (int i = 0; i < UrlLoader::PicturesAtOnce; ++i)
+            pictures.add(holding.url(i));
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), UrlLoader::PicturesAtOnce, 20000);
+        pictures.loaders.front()->load(holding.url(9));
+        holding.answerHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(holding.held(), 1, 20000);
+        holding.answerHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(pictures.allEnded(), 20000);
+        QCOMPARE(pictures.outcomes.front(), QString("complete:/held?n=9"));
+        QCOMPARE(holding.accepted(), UrlLoader::PicturesAtOnce);
+    }
+
+    // A running picture that its loader no longer wants and that its host does not answer is
+    // aborted soon after: its connection is closed and its place freed.
     void destroyedLoaderAbortsItsRunningTransfer()
     {
         HoldingHost holding;

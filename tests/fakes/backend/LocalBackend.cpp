@@ -51,6 +51,8 @@ bool LocalBackend::start(const Ports& ports)
     DemoSignIn::install(m_web, m_accounts, rtmpHost);
     DemoProfile::install(m_web, m_accounts, lobby);
     m_shop.install(m_web); // after sign-in: it shows its purses in the user's refresh
+    // As web hosts do: a connection stays open for the client's next request.
+    m_web.server().setKeepAlive(true);
     if (!m_web.start(m_ca.certFile(), m_ca.keyFile(), ports.web)) {
         m_problems << QStringLiteral("could not listen on the web-service port %1: %2")
                           .arg(ports.web)
