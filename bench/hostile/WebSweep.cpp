@@ -147,19 +147,18 @@ QList<Sweep> sweeps()
     for (const Method& method : methods())
         for (const auto& [shape, make] : shapes) {
             const ReplyCase::Build build = [method, make](qsizetype bytes) { return make(method, bytes); };
-            all.push_back({QStringLiteral("sweep.web.%1.%2").arg(QLatin1String(method.name), QLatin1String(shape)),
-                           QLatin1String(method.name), build, method.reader});
+            all.push_back({QStringLiteral("sweep.web.%1.%2").arg(QLatin1String(method.name), QLatin1String(shape)), build,
+                           method.reader});
         }
     return all;
 }
 
 void addFamilies(std::vector<Family>& all)
 {
-    // Nothing listens on the discard port: a picture a reply names fails at once, off the network
-    // (a sweep family's own process serves its replies, and answers no picture).
+    // Nothing listens on the discard port: a picture a reply names fails at once, off the network.
     GlobalObject::setWebHost(QStringLiteral("127.0.0.1:9"));
     for (const Sweep& sweep : sweeps())
-        all.push_back(family<WebSweepCase>(sweep.family, sweep.method, sweep.build, sweep.reader));
+        all.push_back(family<WebSweepCase>(sweep.family, sweep.build, sweep.reader));
 }
 
 } // namespace WebSweep

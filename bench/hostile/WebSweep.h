@@ -12,10 +12,9 @@
 // have no family.
 namespace WebSweep {
 
-// One family of the sweep: its name, the method called, its replies and what reads them.
+// One family of the sweep: its name, its replies and what reads them.
 struct Sweep {
     QString family;
-    QString method;
     ReplyCase::Build build;
     WebSweepCase::Reader reader;
 };

@@ -2,13 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "app/Global.h"
-
-WebSweepCase::WebSweepCase(QString method, Build build, Reader reader)
+WebSweepCase::WebSweepCase(Build build, Reader reader)
     : ReplyCase(std::move(build), [](const QString&) {})
-    , m_method(std::move(method))
 {
-    m_host.serveTheClient();
     m_read = reader(m_phone.window());
     for (QWidget* screen : m_phone.window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         m_phone.show(screen);
@@ -18,27 +14,21 @@ WebSweepCase::WebSweepCase(QString method, Build build, Reader reader)
 qsizetype WebSweepCase::build(qsizetype bytes)
 {
     const qsizetype size = ReplyCase::build(bytes);
-    QByteArrayList bodies;
+    m_bodies.clear();
     for (const QString& reply : replies())
-        bodies << reply.toUtf8();
-    m_host.setReplies(bodies);
+        m_bodies << reply.toUtf8();
     return size;
 }
 
 void WebSweepCase::feed()
 {
-    const qsizetype count = replies().size();
     qsizetype handled = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        Global::GetService1(
-            m_method,
-            [this, &handled](const QString& reply) {
-                m_read(reply);
-                ++handled;
-            },
-            [](const QString& reason) { qFatal("a reply did not come: %s", qPrintable(reason)); },
-            {QStringLiteral("n=%1").arg(i)});
-    for (qsizetype painted = 0; painted < count;) {
+    for (const QByteArray& body : std::as_const(m_bodies))
+        m_replyReader.complete(body, [this, &handled](const QString& reply) {
+            m_read(reply);
+            ++handled;
+        });
+    for (qsizetype painted = 0; painted < m_bodies.size();) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (handled > painted) {
             m_phone.settle();
