@@ -29,9 +29,9 @@ void ReplyReader::complete(const QByteArray& body, ReplyHandler onComplete)
         return; // nobody reads it
     m_waiting.push_back({std::move(onComplete), nullptr, QString()});
     m_thread.start([this, body] {
-        std::shared_ptr<const XmlReadAhead> ahead = m_reading(body);
         // Posted from the one thread in the order read, so handed over in that order too.
-        QMetaObject::invokeMethod(&m_receiver, [this, ahead] { handOver(ahead); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_receiver, [this, ahead = m_reading(body)]() mutable { handOver(std::move(ahead)); }, Qt::QueuedConnection);
     });
 }
 
@@ -43,15 +43,19 @@ void ReplyReader::fail(const QString& reason, FailureHandler onFailure)
     m_thread.start([this] { QMetaObject::invokeMethod(&m_receiver, [this] { handOver(nullptr); }, Qt::QueuedConnection); });
 }
 
-void ReplyReader::handOver(const std::shared_ptr<const XmlReadAhead>& ahead)
+void ReplyReader::handOver(std::shared_ptr<const XmlReadAhead> ahead)
 {
     const Waiting next = std::move(m_waiting.front());
     m_waiting.pop_front();
     // Nothing of the reader is touched after the handler: it may drop the reader.
-    if (next.onComplete) {
+    if (!next.onComplete) {
+        next.onFailure(next.reason);
+        return;
+    }
+    {
         const XmlReadAhead::Offer offer(*ahead);
         next.onComplete(ahead->text());
-    } else {
-        next.onFailure(next.reason);
     }
+    // A reading holds an element for each of the reply's tags: freed off the window's thread too.
+    QThreadPool::globalInstance()->start([done = std::move(ahead)] {});
 }

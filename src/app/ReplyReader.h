@@ -48,7 +48,7 @@ private:
     };
     // On the window's thread: the next waiting handler gets what was read for it (a failure's,
     // nothing).
-    void handOver(const std::shared_ptr<const XmlReadAhead>& ahead);
+    void handOver(std::shared_ptr<const XmlReadAhead> ahead);
 
     const Reading m_reading;
     std::deque<Waiting> m_waiting; // in the order handed over
