@@ -18,6 +18,10 @@ public:
     void feed() override;
     bool bare() override;
 
+protected:
+    // The replies built last.
+    const QStringList& replies() const { return m_replies; }
+
 private:
     Build m_build;
     Read m_read;

@@ -15,6 +15,7 @@
 #include "app/Alert.h"
 #include "app/AppConfig.h"
 #include "app/GlobalObject.h"
+#include "app/ReplyReader.h"
 #include "platform/Clock.h"
 #include "platform/LazyInstance.h"
 #include "platform/Loose.h"
@@ -37,6 +38,8 @@ struct State {
     QString serviceUrl;
     // Parent of the loaders in flight: dropping the state drops their late replies too.
     QObject loaders;
+    // Reads the replies off the window's thread; dropped first, with what it still holds.
+    ReplyReader replies;
 };
 
 State& state() { return LazyInstance<State>::get(); }
@@ -51,13 +54,11 @@ void request(const QString& method, ReplyHandler onComplete, FailureHandler onFa
     auto* loader = new UrlLoader(&state().loaders);
     QObject::connect(loader, &UrlLoader::complete, loader, [loader, onComplete] {
         loader->deleteLater();
-        if (onComplete)
-            onComplete(loader->data());
+        state().replies.complete(loader->result().body, onComplete);
     });
     QObject::connect(loader, &UrlLoader::ioError, loader, [loader, onFailure](const QString& reason) {
         loader->deleteLater();
-        if (onFailure)
-            onFailure(reason);
+        state().replies.fail(reason, onFailure);
     });
     loader->load(url);
 }

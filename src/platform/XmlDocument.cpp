@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 
 #include "platform/XmlElement.h"
+#include "platform/XmlReadAhead.h"
 
 namespace {
 
@@ -125,13 +126,32 @@ std::optional<XmlDocument> XmlDocument::parse(const QString& text, qsizetype max
 
 std::optional<XmlDocument> XmlDocument::parse(const QString& text, const Limits& limits, Refusal* refusal)
 {
-    const auto refuse = [refusal](Refusal why) -> std::optional<XmlDocument> {
-        if (refusal)
-            *refusal = why;
-        return std::nullopt;
-    };
     if (refusal)
         *refusal = Refusal::None;
+    if (text.size() > limits.maxChars) {
+        if (refusal)
+            *refusal = Refusal::TooLong;
+        return std::nullopt;
+    }
+    if (const XmlReadAhead* ahead = XmlReadAhead::offeredFor(text, limits))
+        return ahead->parse(limits, refusal);
+    Reading reading = read(text, limits);
+    if (reading.refusal != Refusal::None) {
+        if (refusal)
+            *refusal = reading.refusal;
+        return std::nullopt;
+    }
+    return XmlDocument(std::move(reading.data));
+}
+
+XmlDocument::Reading XmlDocument::read(const QString& text, const Limits& limits)
+{
+    Reading reading{std::make_shared<Data>()};
+    Data& data = *reading.data;
+    const auto refuse = [&reading](Refusal why) {
+        reading.refusal = why;
+        return std::move(reading);
+    };
     if (text.size() > limits.maxChars)
         return refuse(Refusal::TooLong);
 
@@ -150,7 +170,6 @@ std::optional<XmlDocument> XmlDocument::parse(const QString& text, const Limits&
     if (const Refusal why = feed(); why != Refusal::None)
         return refuse(why);
 
-    auto data = std::make_shared<Data>();
     // The open elements, innermost last: an explicit stack instead of a call per level.
     std::vector<int> open;
     int rows = 0;
@@ -177,32 +196,32 @@ std::optional<XmlDocument> XmlDocument::parse(const QString& text, const Limits&
                 cut = true;
                 break;
             }
-            const int index = int(data->nodes.size());
+            const int index = int(data.nodes.size());
             Node node;
             node.name = reader.name().toString();
-            node.textBegin = data->text.size();
+            node.textBegin = data.text.size();
             if (!open.empty()) {
-                Node& parent = data->nodes[size_t(open.back())];
+                Node& parent = data.nodes[size_t(open.back())];
                 node.parent = open.back();
                 if (parent.lastChild >= 0)
-                    data->nodes[size_t(parent.lastChild)].nextSibling = index;
+                    data.nodes[size_t(parent.lastChild)].nextSibling = index;
                 else
                     parent.firstChild = index;
                 parent.lastChild = index;
             }
-            data->nodes.push_back(std::move(node));
+            data.nodes.push_back(std::move(node));
             open.push_back(index);
             break;
         }
         case QXmlStreamReader::EndElement:
             if (!open.empty()) {
-                data->nodes[size_t(open.back())].textEnd = data->text.size();
+                data.nodes[size_t(open.back())].textEnd = data.text.size();
                 open.pop_back();
             }
             break;
         case QXmlStreamReader::Characters:
             if (!open.empty())
-                data->text += reader.text();
+                data.text += reader.text();
             break;
         default:
             break;
@@ -211,13 +230,13 @@ std::optional<XmlDocument> XmlDocument::parse(const QString& text, const Limits&
     if (cut) {
         // The elements still open end where the reading stopped.
         for (const int index : open)
-            data->nodes[size_t(index)].textEnd = data->text.size();
+            data.nodes[size_t(index)].textEnd = data.text.size();
     } else if (reader.hasError()) {
         return refuse(Refusal::NotWellFormed);
     }
-    if (data->nodes.empty())
+    if (data.nodes.empty())
         return refuse(Refusal::NoElement);
-    return XmlDocument(std::move(data));
+    return reading;
 }
 
 XmlElement XmlDocument::root() const

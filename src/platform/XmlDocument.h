@@ -17,7 +17,8 @@ class XmlElement;
 // declaration, gives one element more than MaxAttributes attributes or declares more than
 // MaxNamespaceDeclarations namespaces. The limits sit far above any real reply, so the cost of
 // reading stays in proportion to the text. A reader of rows can cap them too: the text is
-// read only up to the first row past the cap, so what lies after it costs nothing.
+// read only up to the first row past the cap, so what lies after it costs nothing. A text read
+// ahead on another thread and offered (XmlReadAhead) is not read again: its elements are walked.
 class XmlDocument {
 public:
     static constexpr int DefaultMaxDepth = 32;
@@ -80,6 +81,15 @@ public:
     };
 
 private:
+    friend class XmlReadAhead;
+    // What a reading made of a text: the elements read up to where it stopped, and the rule that
+    // stopped it (None when it read to the end, or to where it cut the rows).
+    struct Reading {
+        std::shared_ptr<Data> data;
+        Refusal refusal = Refusal::None;
+    };
+    static Reading read(const QString& text, const Limits& limits);
+
     explicit XmlDocument(std::shared_ptr<const Data> data) : d(std::move(data)) {}
     std::shared_ptr<const Data> d;
 };

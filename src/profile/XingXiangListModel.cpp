@@ -43,6 +43,9 @@ void XingXiangListModel::wantPicture(int row)
     if (row < 0 || row >= m_items.size() || m_asked.contains(row))
         return;
     m_asked.insert(row);
+    const QString name = item(row).value(QStringLiteral("SuoLue")).toString();
+    if (name.size() > MaxPictureName)
+        return;
     // Destroying the fetch destroys its loader, which cancels the transfer, and its decoder,
     // which then receives nothing.
     auto* fetch = new QObject(this);
@@ -55,7 +58,7 @@ void XingXiangListModel::wantPicture(int row)
     });
     connect(loader, &UrlLoader::ioError, this, [this, row] { showPicture(row, QImage()); });
     connect(decoder, &PictureDecoder::decoded, this, [this, row](const QImage& picture) { showPicture(row, picture); });
-    loader->load(pictureUrl(item(row).value(QStringLiteral("SuoLue")).toString()));
+    loader->load(pictureUrl(name));
 }
 
 void XingXiangListModel::showPicture(int row, const QImage& picture)

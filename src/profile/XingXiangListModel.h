@@ -16,6 +16,9 @@ class XingXiangListModel : public QAbstractListModel {
 public:
     static constexpr qint64 MaxPictureBytes = 1024 * 1024;
     static constexpr int MaxPictureSide = 2048;
+    // A look's path longer than this names no picture of the web host: it is never made into a
+    // request, and its tile stays empty.
+    static constexpr int MaxPictureName = 1024;
     // Pictures are kept at the size the tile shows them.
     static QSize pictureSize() { return {114, 264}; }
     // The picture's address: the look's path below "/game/", each segment percent-encoded, so a

@@ -2,6 +2,7 @@
 
 #include "platform/XmlDocument.h"
 #include "platform/XmlElement.h"
+#include "platform/XmlReadAhead.h"
 
 namespace {
 
@@ -30,6 +31,21 @@ QString declarations(int count)
         close.prepend(QString("</p%1:e>").arg(i));
     }
     return open + close;
+}
+
+// The element and all below it, as the handles reach them: names, texts and links.
+QString outline(const XmlElement& element)
+{
+    QString text = element.tagName() + "{" + element.text() + "}(";
+    for (XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        text += outline(child);
+    return text + ")";
+}
+
+// What a parse gave: the rule that refused the text, or the whole document.
+QString outcome(const std::optional<XmlDocument>& doc, XmlDocument::Refusal rule)
+{
+    return doc ? outline(doc->root()) : QString("refused by rule %1").arg(int(rule));
 }
 
 } // namespace
@@ -209,6 +225,67 @@ private slots:
         }
         QTEST(levels, "levels");
         QTEST(innermost.tagName(), "innermost");
+    }
+
+    // A reply read ahead on another thread is not read again by its handler's parse, which
+    // gives all the same what a reading of its own gives, whatever limits it asks for.
+    void aTextReadAheadParsesAsItsOwnReading_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString broken = "<x a='1' a='2'></y>" + QString("<z>").repeated(100);
+        QTest::newRow("rows") << "<r><ds>1<b>x</b></ds>t<ds>2</ds><ds>3</ds><ds>4</ds><u/></r>";
+        QTest::newRow("rows with a broken tail") << "<r><t><ds>1</ds></t>a<ds>2<ds>3</ds></ds><ds>4</ds><ds>5" + broken;
+        QTest::newRow("rows past a slice") << "<r>" + QString("<ds>1</ds>").repeated(20000) + "</r>";
+        QTest::newRow("one level past the shallow limit") << deep(4);
+        QTest::newRow("deep") << deep(XmlDocument::DefaultMaxDepth);
+        QTest::newRow("too deep") << "<r><ds/><ds/>" + deep(XmlDocument::DefaultMaxDepth + 1) + "</r>";
+        QTest::newRow("screened far into the text")
+            << "<r>" + QString("<ds/>").repeated(30000) + "<e" + attributes(XmlDocument::MaxAttributes + 1) + "/></r>";
+        QTest::newRow("document type") << "<!DOCTYPE r><r><ds/></r>";
+        QTest::newRow("the root as a row") << "<ds><ds/></ds>";
+        QTest::newRow("not markup") << "1,1,1,";
+        QTest::newRow("empty") << "";
+        QTest::newRow("longer than the default limits") << "<r>" + QString("x").repeated(XmlDocument::DefaultMaxChars) + "</r>";
+    }
+    void aTextReadAheadParsesAsItsOwnReading()
+    {
+        QFETCH(QString, text);
+        const XmlReadAhead ahead(text);
+        const XmlReadAhead::Offer offer(ahead);
+        QList<XmlDocument::Limits> all;
+        for (const QString& rowName : {QString(), QString("ds")})
+            for (const bool cutRows : {false, true})
+                for (const int maxRows : {0, 1, 3}) {
+                    XmlDocument::Limits limits;
+                    limits.rowName = rowName;
+                    limits.cutRows = cutRows;
+                    limits.maxRows = maxRows;
+                    all << limits;
+                }
+        XmlDocument::Limits shallow;
+        shallow.maxDepth = 3;
+        XmlDocument::Limits deeper;
+        deeper.maxDepth = XmlDocument::DefaultMaxDepth + 8;
+        XmlDocument::Limits shorter;
+        shorter.maxChars = 40;
+        all << XmlDocument::Limits() << shallow << deeper << shorter;
+        for (const XmlDocument::Limits& limits : all) {
+            const QString what = QString("rows %1 of '%2'%3, depth %4, length %5")
+                                     .arg(limits.maxRows).arg(limits.rowName, limits.cutRows ? " cut" : "")
+                                     .arg(limits.maxDepth).arg(limits.maxChars);
+            // Only a reading that can stand for this parse is taken: not one made for a deeper
+            // limit or past the default length, and never one of another text alike.
+            const bool stands = limits.maxDepth <= XmlDocument::DefaultMaxDepth
+                                && text.size() <= XmlDocument::DefaultMaxChars;
+            QVERIFY2((XmlReadAhead::offeredFor(text, limits) == &ahead) == stands, qPrintable(what));
+            const QString alike(text.constData(), text.size());
+            QVERIFY(text.isEmpty() || !XmlReadAhead::offeredFor(alike, limits));
+            XmlDocument::Refusal walked = XmlDocument::Refusal::None;
+            XmlDocument::Refusal read = XmlDocument::Refusal::None;
+            const QString fromAhead = outcome(XmlDocument::parse(text, limits, &walked), walked);
+            QCOMPARE(outcome(XmlDocument::parse(alike, limits, &read), read), fromAhead);
+            QVERIFY2(walked == read, qPrintable(what));
+        }
     }
 };
 

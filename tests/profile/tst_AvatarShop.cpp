@@ -347,6 +347,21 @@ private slots:
         QVERIFY(m_pictures.contains("/game/a%3Fb%23c/../x.png"));
     }
 
+    // A path past the cap (a megabyte of it in a hostile reply) is never built into a request.
+    void aPicturePathPastTheCapIsNeverAsked()
+    {
+        const QString atTheCap = QString("x").repeated(XingXiangListModel::MaxPictureName - 4) + ".png";
+        const QString pastTheCap = "y" + atTheCap;
+        m_env->web.setReply("ClientUserXingXiang.Get", "<NewDataSet><ds><id>1</id><suolue>" + pastTheCap.toUtf8()
+                                                           + "</suolue><gold>5</gold></ds><ds><id>2</id><suolue>"
+                                                           + atTheCap.toUtf8() + "</suolue><gold>5</gold></ds></NewDataSet>");
+        m_shop->Show();
+        QTRY_COMPARE(list()->count(), 2);
+        QTRY_COMPARE(asked(), QSet<QByteArray>{"/game/" + atTheCap.toUtf8()});
+        QCOMPARE(picturesBeforeMarker(), QSet<QByteArray>{"/game/" + atTheCap.toUtf8()});
+        QVERIFY(picture(0).isNull());
+    }
+
     void buying_data()
     {
         QTest::addColumn<QByteArray>("reply");
