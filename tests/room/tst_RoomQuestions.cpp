@@ -1,6 +1,6 @@
 // The room's boxes as the player meets them, in the application's own boxes (one of a kind on
-// show): a question or notice told again in the box on show comes on top of any box opened since,
-// so what the player sees is what his tap answers.
+// show): a question or notice told again in the box on show comes on top of any box opened since
+// and fits its new text as a new box would, so what the player sees is what his tap answers.
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -79,6 +79,43 @@ private slots:
         tapWhere(t.window(), hall->alertOk());
         QCOMPARE(left.size(), 1);
         QCOMPARE(t.sentSoFar(), QStringList{"CLOSE"});
+    }
+
+    // A question asked in the box of an earlier one is laid out as in a box of its own: all of its
+    // text shows, and its 是 is where a new box would have it, not where the earlier text put it.
+    void aQuestionAskedAgainFitsItsText_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("later");
+        const QString oneLine = QStringLiteral("确定要刷新房间信息吗？");
+        const QString threeLines = QStringLiteral("如果坐下的超过半数的玩家都点击了此按钮，房主将被踢出房间，确定要踢出房主吗？");
+        QTest::newRow("longer") << oneLine << threeLines;
+        QTest::newRow("shorter") << threeLines << oneLine;
+    }
+    void aQuestionAskedAgainFitsItsText()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QString, later);
+        ShownTable t;
+        QVERIFY(t.ready);
+        const auto ask = [&t](const QString& message) { t.room->prompts().ask(message, QStringLiteral("提示"), {}); };
+        ask(later);
+        const QPointer<AlertShow> alone = boxShowing(t.window(), later);
+        QVERIFY(alone);
+        const QRect aloneBox = alone->geometry();
+        const QRect aloneYes(alone->alertOk()->mapTo(&t.window(), QPoint(0, 0)), alone->alertOk()->size());
+        tapWhere(t.window(), alone->alertOk());
+        QVERIFY(!alone || !alone->isOpen());
+
+        ask(earlier);
+        QVERIFY(boxShowing(t.window(), earlier));
+        ask(later);
+        AlertShow* again = boxShowing(t.window(), later);
+        QVERIFY(again);
+        QCOMPARE(again->txt()->shownText(), later);
+        QVERIFY(again->txt()->height() >= again->txt()->textFieldSize().height());
+        QCOMPARE(again->geometry(), aloneBox);
+        QCOMPARE(QRect(again->alertOk()->mapTo(&t.window(), QPoint(0, 0)), again->alertOk()->size()), aloneYes);
     }
 
     // A notice that joins the notice box on show comes over a question opened since: the
