@@ -26,6 +26,12 @@ AlertShow* AlertSlot::notify(const QString& message, const QString& title, const
     return open;
 }
 
+void AlertSlot::close()
+{
+    if (AlertShow* open = box())
+        open->dismiss();
+}
+
 AlertShow* AlertSlot::ask(const QString& message, const QString& title, const QString& type, Alert::Callback callback)
 {
     AlertShow* open = box();

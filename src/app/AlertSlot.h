@@ -24,6 +24,8 @@ public:
     AlertShow* notify(const QString& message, const QString& title, const QString& type = QString());
     // A question, as Alert::show with a callback.
     AlertShow* ask(const QString& message, const QString& title, const QString& type, Alert::Callback callback);
+    // Closes the slot's box unanswered, as when its time runs out.
+    void close();
     // The slot's box while it is open.
     AlertShow* box() const { return m_box && m_box->isOpen() ? m_box.data() : nullptr; }
 

@@ -118,6 +118,29 @@ private slots:
         QCOMPARE(QRect(again->alertOk()->mapTo(&t.window(), QPoint(0, 0)), again->alertOk()->size()), aloneYes);
     }
 
+    // Leaving the room closes its questions, not its notices: the host's start question answered
+    // after he left would start a game in the next room he entered.
+    void leavingTheRoomClosesItsQuestions()
+    {
+        ShownTable t;
+        QVERIFY(t.ready);
+        t.room->prompts().alert(QStringLiteral("赠送成功！"));
+        const QPointer<AlertShow> notice = boxShowing(t.window(), QStringLiteral("赠送成功！"));
+        QTest::mouseClick(t.c().btnStart, Qt::LeftButton);
+        const QPointer<AlertShow> start =
+            boxShowing(t.window(), QStringLiteral("是否需要禁用“YES”和“NO”按钮？如果不想开始游戏，请点击取消按钮！"));
+        QVERIFY(notice && start);
+        QTest::mouseClick(t.c().btnHall, Qt::LeftButton);
+        AlertShow* hall = boxShowing(t.window(), QStringLiteral("确定要返回大厅吗?"));
+        QVERIFY(hall);
+        QSignalSpy left(t.room.get(), &roomphone::hallRequested);
+        tapWhere(t.window(), hall->alertOk());
+        QCOMPARE(left.size(), 1);
+        QVERIFY(!start || !start->isOpen());
+        QVERIFY(notice && notice->isOpen());
+        QCOMPARE(t.sentSoFar(), QStringList{"CLOSE"});
+    }
+
     // A notice that joins the notice box on show comes over a question opened since: the
     // player reads the newest notice, and its 确认 is the one under his finger.
     void aNoticeJoinedComesOverTheBoxesOpenedSince()
