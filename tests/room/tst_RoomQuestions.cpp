@@ -1,6 +1,7 @@
 // The room's boxes as the player meets them, in the application's own boxes (one of a kind on
 // show): a question or notice told again in the box on show comes on top of any box opened since
-// and fits its new text as a new box would, so what the player sees is what his tap answers.
+// and fits its new text as a new box would, so what the player sees is what his tap answers; and
+// the room's questions close when he leaves it.
 #include <QPointer>
 #include <QSignalSpy>
 
