@@ -64,8 +64,13 @@ void AlertShow::setTitle(const QString& title)
 
 void AlertShow::setMessage(const QString& message)
 {
+    if (message == m_message)
+        return;
     m_message = message;
-    m_txt->resize(Size::GetHeight(350), m_txt->height());
+    // Fitted afresh to its lines, as in a new box: a box asked or told again (AlertSlot) would
+    // otherwise cut a longer text at the earlier one's lines, and its buttons would stay where
+    // the earlier text put them.
+    m_txt->resize(Size::GetHeight(350), 0);
     m_txt->setText(message);
     relayout();
 }

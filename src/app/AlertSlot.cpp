@@ -21,7 +21,15 @@ AlertShow* AlertSlot::notify(const QString& message, const QString& title, const
     }
     open->timer()->reset();
     open->timer()->start();
+    // What it tells now is new, as a new box's would be: on top of any box opened since.
+    open->raise();
     return open;
+}
+
+void AlertSlot::close()
+{
+    if (AlertShow* open = box())
+        open->dismiss();
 }
 
 AlertShow* AlertSlot::ask(const QString& message, const QString& title, const QString& type, Alert::Callback callback)
@@ -38,6 +46,10 @@ AlertShow* AlertSlot::ask(const QString& message, const QString& title, const QS
             timer->reset();
             timer->start();
         }
+        // On top, as a new box would be: a box of another kind opened since (the host's start
+        // question over a refresh question) would hide the question the player just asked, and
+        // his 是 would land on that other box.
+        open->raise();
         return open;
     }
     if (open)

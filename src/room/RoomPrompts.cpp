@@ -29,5 +29,9 @@ RoomPrompts RoomPrompts::standard()
                 answered(event.type);
         });
     };
+    prompts.closeQuestions = [questions, threeWay] {
+        questions->close();
+        threeWay->close();
+    };
     return prompts;
 }

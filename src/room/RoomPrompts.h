@@ -19,6 +19,9 @@ struct RoomPrompts {
     // box closed by itself.
     std::function<void(const QString& message, const QString& title, std::function<void(const QString& answer)> answered)>
         askYesNoCancel;
+    // Closes the questions on show unanswered (notices stay): they were asked about a room the
+    // player is leaving, and a later answer would act on the next room he enters.
+    std::function<void()> closeQuestions;
 
     // The application's message boxes (Global::alert and Alert::show), over the application
     // window like every box without a parent, at most one of each kind on show (AlertSlot): a

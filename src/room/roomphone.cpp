@@ -312,6 +312,8 @@ void roomphone::HadInGame() { Dispose(); }
 void roomphone::Dispose()
 {
     dropSocket();
+    if (m_prompts.closeQuestions)
+        m_prompts.closeQuestions();
     RoomOperations::call(m_operations.closeVoice);
     dropTimer(autoexittimer);
     if (txtimer && txtimer->running())
