@@ -10,6 +10,7 @@
 #include "SeatActionsKit.h"
 #include "app/AlertShow.h"
 #include "app/AlertSlot.h"
+#include "room/ChatLogView.h"
 #include "room/RoomLines.h"
 #include "room/RoomPrompts.h"
 #include "skins/SkinButton.h"
@@ -227,6 +228,30 @@ private slots:
         QCOMPARE(vote.shows, 0);
         QVERIFY(!onTop(*t.room, t.seat(5)->btnVote));
         QVERIFY(t.room->state().hadvote);
+    }
+
+    // A flood of phase changes writes the phase's notice with every frame: the log and its view
+    // hold every line as written, and the view reads the notice once, not once a frame.
+    void aFloodOfOneNoticeReadsItOnce()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        RoomLog* log = t.room->publicLog();
+        ChatLogView* view = t.c().txtpmessage;
+        const QStringList written = log->lines();
+        const QString shown = view->plainText();
+        const quint64 reads = view->reads();
+        const int count = 200;
+        QByteArray frames;
+        for (int i = 0; i < count; ++i)
+            frames += FakeRoomServer::frame("VOTEBEGIN", QJsonValue());
+        t.server->sendRaw(frames + marker());
+        QVERIFY(markerShown(t));
+        const QString last = QStringLiteral("混血玩家投降了！");
+        const QString notice = QStringLiteral("开始投票啦");
+        QCOMPARE(log->lines(), QStringList{last} + QStringList(count, RoomLines::red(notice)) + written);
+        QCOMPARE(view->plainText(), (QStringList{last} + QStringList(count, notice) + QStringList{shown}).join('\n'));
+        QCOMPARE(view->reads(), reads + 2);
     }
 
     // A dawn with more notes than the log keeps builds only the newest ones, in their order.
