@@ -13,6 +13,7 @@
 #include "room/ChatLogView.h"
 #include "room/RoomLines.h"
 #include "room/RoomPrompts.h"
+#include "room/RoomSeatRefresh.h"
 #include "skins/SkinButton.h"
 
 using namespace RoomScreenFixture;
@@ -228,6 +229,43 @@ private slots:
         QCOMPARE(vote.shows, 0);
         QVERIFY(!onTop(*t.room, t.seat(5)->btnVote));
         QVERIFY(t.room->state().hadvote);
+    }
+
+    // Seat lists handled in one turn of the event loop each ask for the seats to be drawn; the
+    // seats are drawn once, from what the last list left: the seat it empties shows nobody, the
+    // one it renames shows the last name.
+    void framesOfOneTurnDrawTheSeatsOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("night") << "ACTIONBEGIN";
+        QTest::newRow("sheriff's heir") << "JINGZHANG";
+        QTest::newRow("game start") << "START";
+    }
+    void framesOfOneTurnDrawTheSeatsOnce()
+    {
+        QFETCH(QString, command);
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        t.room->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        QVERIFY(turnEnded(*t.room));
+        const auto renamed = [](const QString& name) {
+            QJsonArray users = twelveSeats();
+            users.replace(4, named(seat(20005, 5, 5), name));
+            return users;
+        };
+        const quint64 draws = t.room->seats().draws();
+        for (int i = 0; i < 40; ++i)
+            t.deliver(command, renamed(QStringLiteral("玩家五%1").arg(i)));
+        QJsonArray last = renamed(QStringLiteral("最后"));
+        last.removeAt(6);
+        t.deliver(command, last);
+        QVERIFY(turnEnded(*t.room));
+        QCOMPARE(t.room->seats().draws(), draws + 1);
+        QVERIFY(inPicture(*t.room, t.seat(5)->txtnick));
+        QCOMPARE(t.seat(5)->txtnick->text(), QStringLiteral("最后"));
+        QVERIFY(!inPicture(*t.room, t.seat(7)->txtnick));
+        QVERIFY(inPicture(*t.room, t.seat(8)->txtnick));
     }
 
     // A flood of phase changes writes the phase's notice with every frame: the log and its view
