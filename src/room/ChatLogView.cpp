@@ -174,16 +174,31 @@ void ChatLogView::trimLaid(const QSet<quint64>& shown)
     }
 }
 
+const ChatLogView::Read& ChatLogView::read(const QString& html)
+{
+    for (const auto& [markup, read] : m_recentReads) {
+        if (!markup.isNull() && markup == html)
+            return read;
+    }
+    ++m_reads;
+    auto& [markup, read] = m_recentReads[m_nextRecent];
+    m_nextRecent = (m_nextRecent + 1) % RecentReads;
+    markup = html;
+    read.filtered = ServerMarkup::filter(html);
+    read.rich = ChatLine::read(read.filtered);
+    return read;
+}
+
 void ChatLogView::prepend(const QString& html)
 {
     Line line;
     line.id = m_nextId++;
     // Filtered and read once, as it arrives: every later layout of the line reads only its text
     // and spans.
-    QString filtered = ServerMarkup::filter(html);
-    line.rich = ChatLine::read(filtered);
+    const Read& read = this->read(html);
+    line.rich = read.rich;
     if (!line.rich)
-        line.html = std::move(filtered);
+        line.html = read.filtered;
     m_lines.push_front(std::move(line));
     Line& added = m_lines.front();
     // In a burst most lines are pushed out of sight before they are ever drawn: those wait, and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -68,6 +69,9 @@ public:
     quint64 measurements();
     // How many lines wait to be measured.
     int waitingLines() const { return m_waiting; }
+    // How many lines were filtered and read from their markup: a line the same as one of the last
+    // few read is taken from them and not counted.
+    quint64 reads() const { return m_reads; }
 
 signals:
     void doubleClicked();
@@ -91,6 +95,11 @@ private:
         bool waiting = false;
         int refused = 0;
     };
+    // A line as the allow-list lets it through, and read into text and spans when it can be.
+    struct Read {
+        QString filtered;
+        std::optional<ChatLine> rich;
+    };
     // What a shown line is drawn from.
     struct Laid {
         std::unique_ptr<QTextLayout> layout;
@@ -102,6 +111,8 @@ private:
     // The line's layout for drawing, from the cache or laid out again at the current width.
     Laid& laid(Line& line);
     std::unique_ptr<ChatLineDocument> parse(const QString& html) const;
+    // The line of `html` filtered and read, or taken from the last few read.
+    const Read& read(const QString& html);
     // Lays the line out into `into` (or a scratch layout) and stores its height.
     void measure(Line& line, Laid* into);
     QFont font() const;
@@ -134,6 +145,13 @@ private:
     QTextLayout m_scratch;
     int m_width = -1;  // the width the lines were laid out for
     quint64 m_measured = 0;
+    // The last lines read, by their markup, the oldest replaced first. A flood repeats the same few
+    // fixed lines (a phase's notice, the night's call), and each would be filtered and read again
+    // with every frame; the same text always reads the same.
+    static constexpr size_t RecentReads = 8;
+    std::array<std::pair<QString, Read>, RecentReads> m_recentReads;
+    size_t m_nextRecent = 0;
+    quint64 m_reads = 0;
     int m_contentHeight = 0;
     // Ids of lines left to measure, oldest first (some may have been measured since, or gone).
     std::vector<quint64> m_toMeasure;

@@ -5,6 +5,7 @@
 #include "platform/Loose.h"
 #include "platform/NetConnection.h"
 #include "room/RoomRecord.h"
+#include "room/RoomSeatRefresh.h"
 #include "room/roomphone.h"
 #include "seats/GameAudio.h"
 #include "seats/RoomUser_ShuPing.h"
@@ -71,7 +72,7 @@ const QJsonObject* RoomMicTest::record(int userId) const
 void RoomMicTest::markSeat(const QJsonObject& record, bool speaking)
 {
     const int position = RoomState::position(record);
-    const QList<RoomUser_ShuPing*>& seats = m_room.controls().players;
+    const QList<RoomUser_ShuPing*>& seats = m_room.seats().tiles();
     if (position <= 0 || position > seats.size())
         return;
     if (speaking)

@@ -69,8 +69,7 @@ void RoomRoleEvents::endSpeech(int speaker)
     const RoomState& s = m_room.state();
     m_room.controls().btnEndFayan->hide();
     m_room.turn().OnTimerStop();
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
-        tile->FaYanEnd();
+    m_room.seats().endSpeeches();
     if (s.RoomInfo->AudioType() != QLatin1String("1"))
         return;
     if (speaker == s.ownPosition())

@@ -62,12 +62,18 @@ void RoomSeatRefresh::wirePlayerPanel()
             [&ops](const QString& title, const QString& text) { RoomOperations::call(ops.ShowUserMessage, title, text); });
 }
 
-RoomUser_ShuPing* RoomSeatRefresh::GetPlayerChild(int position) const
+RoomUser_ShuPing* RoomSeatRefresh::GetPlayerChild(int position)
 {
-    const auto& players = m_room.controls().players;
+    const auto& players = tiles();
     if (position < 1 || position > players.size())
         return nullptr;
     return players.at(position - 1);
+}
+
+const QList<RoomUser_ShuPing*>& RoomSeatRefresh::tiles()
+{
+    drawPending();
+    return m_room.controls().players;
 }
 
 QJsonObject RoomSeatRefresh::roomColumns() const
@@ -76,29 +82,50 @@ QJsonObject RoomSeatRefresh::roomColumns() const
     return state.RoomInfo ? state.RoomInfo->columns() : QJsonObject();
 }
 
+RoomSeatRefresh::Seated RoomSeatRefresh::seatedRecords()
+{
+    // Found in one pass over the room.
+    Seated seated = {};
+    for (QJsonObject& candidate : m_room.state().roomusers) {
+        const int n = RoomState::position(candidate);
+        if (n >= 1 && n <= RoomUsers::Seats && !seated[size_t(n)])
+            seated[size_t(n)] = &candidate;
+    }
+    return seated;
+}
+
 void RoomSeatRefresh::drawSeats()
 {
+    keepShownNames();
+    if (m_drawPending)
+        return;
+    m_drawPending = true;
+    QMetaObject::invokeMethod(this, &RoomSeatRefresh::drawPending, Qt::QueuedConnection);
+}
+
+void RoomSeatRefresh::drawPending()
+{
+    if (!m_drawPending)
+        return;
+    m_drawPending = false;
+    ++m_draws;
+    // The room may have changed since the drawing was asked for.
+    keepShownNames();
     RoomState& state = m_room.state();
     const QJsonObject viewer = state.UserInfo.value_or(QJsonObject());
     const QJsonObject room = roomColumns();
     const int step = state.RoomInfo ? state.RoomInfo->Step() : 0;
-    // Each seat's first record, found in one pass over the room.
-    QJsonObject* seated[RoomUsers::Seats + 1] = {};
-    for (QJsonObject& candidate : state.roomusers) {
-        const int n = RoomState::position(candidate);
-        if (n >= 1 && n <= RoomUsers::Seats && !seated[n])
-            seated[n] = &candidate;
-    }
+    const Seated seated = seatedRecords();
+    const QList<RoomUser_ShuPing*>& players = m_room.controls().players;
     for (int n = 1; n <= RoomUsers::Seats; ++n) {
-        RoomUser_ShuPing* tile = GetPlayerChild(n);
-        QJsonObject* record = seated[n];
+        RoomUser_ShuPing* tile = players.at(n - 1);
+        QJsonObject* record = seated[size_t(n)];
         if (!record) {
             tile->Hide(step);
             continue;
         }
         tile->BiaoZhuShenFen(0);
         tile->Show(*record, viewer, room);
-        keepShownName(*record, *tile);
         if (RoomState::userId(*record) == state.UserID)
             tile->BiaoZhuShenFen(RoomState::identity(*record));
         else if (RoomState::identity(*record) == 1 && RoomState::identity(viewer) == 1)
@@ -111,21 +138,38 @@ void RoomSeatRefresh::drawSeats()
 }
 
 // In a room that hides its players the tile names the player after the seat; the room's own
-// record (and the viewer's, when it is that seat) must say the same, or the player panel and the
-// result lines would give the real name away.
-void RoomSeatRefresh::keepShownName(QJsonObject& record, const RoomUser_ShuPing& tile)
+// record (and the viewer's, when it is that seat) must say the same at once, or the player panel
+// and the result lines would give the real name away.
+void RoomSeatRefresh::keepShownNames()
 {
-    const QJsonValue shown = tile.userinfo().value_or(QJsonObject()).value(QStringLiteral("User"));
-    if (shown == record.value(QStringLiteral("User")))
-        return;
-    record.insert(QStringLiteral("User"), shown);
     RoomState& state = m_room.state();
-    if (state.UserInfo && RoomState::userId(*state.UserInfo) == RoomState::userId(record))
-        state.UserInfo->insert(QStringLiteral("User"), shown);
+    const QJsonObject room = roomColumns();
+    if (!RoomUser_ShuPing::hidesPlayers(room))
+        return;
+    const Seated seated = seatedRecords();
+    for (int n = 1; n <= RoomUsers::Seats; ++n) {
+        QJsonObject* record = seated[size_t(n)];
+        if (!record)
+            continue;
+        const QJsonValue shown = RoomUser_ShuPing::shownSeat(*record, n).value(QStringLiteral("User"));
+        if (shown == record->value(QStringLiteral("User")))
+            continue;
+        record->insert(QStringLiteral("User"), shown);
+        if (state.UserInfo && RoomState::userId(*state.UserInfo) == RoomState::userId(*record))
+            state.UserInfo->insert(QStringLiteral("User"), shown);
+    }
+}
+
+void RoomSeatRefresh::endSpeeches()
+{
+    for (RoomUser_ShuPing* tile : m_room.controls().players)
+        tile->FaYanEnd();
 }
 
 void RoomSeatRefresh::ClearAvatar()
 {
+    // Nothing is left to draw: a drawing still due would only hide the tiles again.
+    m_drawPending = false;
     const int step = m_room.state().RoomInfo ? m_room.state().RoomInfo->Step() : 0;
     for (RoomUser_ShuPing* tile : m_room.controls().players)
         tile->Hide(step);

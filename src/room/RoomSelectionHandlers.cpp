@@ -52,7 +52,7 @@ void RoomSelectionHandlers::applySeatActions()
     m_seatActionsPending = false;
     const RoomState& s = m_room.state();
     const QJsonObject room = s.RoomInfo ? s.RoomInfo->columns() : QJsonObject();
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->UpdateAction(room, s.UserInfo, s.hadaction, s.hadvote, s.hadduren, s.hadjiuren);
     emit seatActionsUpdated();
 }
@@ -66,7 +66,7 @@ void RoomSelectionHandlers::openWindow(Timer* timer)
 
 void RoomSelectionHandlers::ShowAllBi()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->ShowBi();
     openWindow(m_room.qiangbitimer);
     m_room.controls().userpanel->ShowBi(m_room.qiangbitimer);
@@ -74,7 +74,7 @@ void RoomSelectionHandlers::ShowAllBi()
 
 void RoomSelectionHandlers::DoHideAllBi()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->HideBi();
     m_room.controls().userpanel->HideBi();
     m_room.qiangbitimer->stop();
@@ -90,7 +90,7 @@ void RoomSelectionHandlers::HideAllBi()
 
 void RoomSelectionHandlers::ShowAllCheng()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->ShowCheng();
     openWindow(m_room.jichengtimer);
     m_room.controls().userpanel->ShowCheng(m_room.jichengtimer);
@@ -98,7 +98,7 @@ void RoomSelectionHandlers::ShowAllCheng()
 
 void RoomSelectionHandlers::DoHideAllCheng()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->HideCheng();
     m_room.controls().userpanel->HideCheng();
     m_room.jichengtimer->stop();
@@ -112,25 +112,25 @@ void RoomSelectionHandlers::HideAllCheng()
 
 void RoomSelectionHandlers::ShowAllZhu()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->ShowZhu();
 }
 
 void RoomSelectionHandlers::HideAllZhu()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->HideZhu();
 }
 
 void RoomSelectionHandlers::ShowAllHun()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->ShowHun();
 }
 
 void RoomSelectionHandlers::HideAllHun()
 {
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->HideHun();
 }
 
@@ -144,14 +144,14 @@ void RoomSelectionHandlers::ShowAllJing(int x)
     const bool male = Loose::asBool(viewerOf(s).value(QStringLiteral("User")).toObject().value(QStringLiteral("Sex")));
     if ((moon == QLatin1String("paoliu") && male) || (moon == QLatin1String("wuhui") && !male))
         return;
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->ShowJing(x);
 }
 
 void RoomSelectionHandlers::HideAllJing()
 {
     applySeatActions();
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
+    for (RoomUser_ShuPing* tile : m_room.seats().tiles())
         tile->HideJing();
 }
 

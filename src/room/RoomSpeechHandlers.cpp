@@ -61,8 +61,7 @@ void RoomSpeechHandlers::OnFaYanBegin(const QJsonValue& data)
     }
     c.btnYes->show();
     c.btnNo->show();
-    for (int n = 1; n <= 18; ++n)
-        m_room.seats().GetPlayerChild(n)->FaYanEnd();
+    m_room.seats().endSpeeches();
     room->setStatus(RoomCodes::STATE_FAYAN);
     room->setFaYanUser(position);
     if (RoomUser_ShuPing* speaker = m_room.seats().GetPlayerChild(position))

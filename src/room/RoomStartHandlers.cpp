@@ -102,8 +102,7 @@ void RoomStartHandlers::applyStart(const QJsonValue& data)
     if (room && (room->RoomVersion() == QLatin1String("5") || room->RoomVersion() == QLatin1String("8")))
         c.btnMoon->show();
     m_room.RefreshRoomUsers();
-    for (int n = 1; n <= 18; ++n)
-        m_room.seats().GetPlayerChild(n)->FaYanEnd();
+    m_room.seats().endSpeeches();
     int players = 0;
     for (const QJsonObject& record : state.roomusers) {
         if (RoomState::position(record) > 0)

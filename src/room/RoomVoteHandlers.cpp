@@ -56,8 +56,7 @@ void RoomVoteHandlers::OnVoteBegin()
     RoomState& s = m_room.state();
     if (!s.RoomInfo)
         return;
-    for (RoomUser_ShuPing* tile : m_room.controls().players)
-        tile->FaYanEnd();
+    m_room.seats().endSpeeches();
     s.RoomInfo->setFaYanUser(0);
     quietTable(QStringLiteral("sounds/toupiao.mp3"));
     const bool male = GlobalObject::LoginUser()->Sex();

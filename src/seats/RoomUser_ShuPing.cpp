@@ -276,10 +276,10 @@ void RoomUser_ShuPing::Show(QJsonObject seat, const QJsonObject& actionUser, con
     QJsonObject player = seat.value(QStringLiteral("User")).toObject();
     const bool male = Loose::asBool(player.value(QStringLiteral("Sex")));
     const bool saving = Loose::asBool(GlobalObject::GlobalSO()->value(QStringLiteral("SLL")));
-    if (Loose::asText(room.value(QStringLiteral("Hide"))) == QLatin1String("true")) {
+    if (hidesPlayers(room)) {
         showDefaultAvatar(male);
-        player.insert(QStringLiteral("NickName"), QString::number(m_position) + QStringLiteral("号玩家"));
-        seat.insert(QStringLiteral("User"), player);
+        seat = shownSeat(std::move(seat), m_position);
+        player = seat.value(QStringLiteral("User")).toObject();
     } else if (!m_userinfo) {
         if (saving || Loose::asText(player.value(QStringLiteral("LastLiveTime"))) == QLatin1String("0"))
             showDefaultAvatar(male);
@@ -301,6 +301,19 @@ void RoomUser_ShuPing::Show(QJsonObject seat, const QJsonObject& actionUser, con
     txtnick->setColor(Loose::asNumber(player.value(QStringLiteral("UserLevel"))) > 0 ? 0xFF0000 : 0xFFFFFF);
     imgJingZhang->setVisible(Loose::asBool(seat.value(QStringLiteral("JingZhang"))));
     imgTaoPao->setVisible(Loose::asBool(seat.value(QStringLiteral("HadLeft"))));
+}
+
+bool RoomUser_ShuPing::hidesPlayers(const QJsonObject& room)
+{
+    return Loose::asText(room.value(QStringLiteral("Hide"))) == QLatin1String("true");
+}
+
+QJsonObject RoomUser_ShuPing::shownSeat(QJsonObject seat, int position)
+{
+    QJsonObject player = seat.value(QStringLiteral("User")).toObject();
+    player.insert(QStringLiteral("NickName"), QString::number(position) + QStringLiteral("号玩家"));
+    seat.insert(QStringLiteral("User"), player);
+    return seat;
 }
 
 void RoomUser_ShuPing::Hide(int step)

@@ -60,6 +60,10 @@ public:
     // Fills the tile with `seat` as seen by `actionUser` in the room `room` (the room record's
     // columns; `Hide` and `Step` are read).
     void Show(QJsonObject seat, const QJsonObject& actionUser, const QJsonObject& room);
+    // Whether the room (its record's columns) hides who sits where.
+    static bool hidesPlayers(const QJsonObject& room);
+    // The record of seat `position` as a room that hides its players shows it: named after the seat.
+    static QJsonObject shownSeat(QJsonObject seat, int position);
     void Hide(int step);
     void BiaoZhuShenFen(int code);
     void ShowFaYan();

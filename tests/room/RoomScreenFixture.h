@@ -7,6 +7,7 @@
 #include "RoomTestKit.h"
 #include "platform/SharedObject.h"
 #include "room/RoomControls.h"
+#include "room/RoomSeatRefresh.h"
 #include "seats/RoomUser_ShuPing.h"
 
 namespace RoomScreenFixture {
@@ -30,7 +31,7 @@ struct Table : Screen {
             QJsonDocument(QJsonObject{{"command", command}, {"data", data}, {"index", 0}}).toJson(QJsonDocument::Compact)));
     }
     RoomControls& c() { return room->controls(); }
-    RoomUser_ShuPing* seat(int n) { return room->controls().players.at(n - 1); }
+    RoomUser_ShuPing* seat(int n) { return room->seats().GetPlayerChild(n); }
     // The commands the server received after INROOM.
     QStringList sent() const
     {

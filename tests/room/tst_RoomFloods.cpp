@@ -10,8 +10,10 @@
 #include "SeatActionsKit.h"
 #include "app/AlertShow.h"
 #include "app/AlertSlot.h"
+#include "room/ChatLogView.h"
 #include "room/RoomLines.h"
 #include "room/RoomPrompts.h"
+#include "room/RoomSeatRefresh.h"
 #include "skins/SkinButton.h"
 
 using namespace RoomScreenFixture;
@@ -227,6 +229,67 @@ private slots:
         QCOMPARE(vote.shows, 0);
         QVERIFY(!onTop(*t.room, t.seat(5)->btnVote));
         QVERIFY(t.room->state().hadvote);
+    }
+
+    // Seat lists handled in one turn of the event loop each ask for the seats to be drawn; the
+    // seats are drawn once, from what the last list left: the seat it empties shows nobody, the
+    // one it renames shows the last name.
+    void framesOfOneTurnDrawTheSeatsOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("night") << "ACTIONBEGIN";
+        QTest::newRow("sheriff's heir") << "JINGZHANG";
+        QTest::newRow("game start") << "START";
+    }
+    void framesOfOneTurnDrawTheSeatsOnce()
+    {
+        QFETCH(QString, command);
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        t.room->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.room.get()));
+        QVERIFY(turnEnded(*t.room));
+        const auto renamed = [](const QString& name) {
+            QJsonArray users = twelveSeats();
+            users.replace(4, named(seat(20005, 5, 5), name));
+            return users;
+        };
+        const quint64 draws = t.room->seats().draws();
+        for (int i = 0; i < 40; ++i)
+            t.deliver(command, renamed(QStringLiteral("玩家五%1").arg(i)));
+        QJsonArray last = renamed(QStringLiteral("最后"));
+        last.removeAt(6);
+        t.deliver(command, last);
+        QVERIFY(turnEnded(*t.room));
+        QCOMPARE(t.room->seats().draws(), draws + 1);
+        QVERIFY(inPicture(*t.room, t.seat(5)->txtnick));
+        QCOMPARE(t.seat(5)->txtnick->text(), QStringLiteral("最后"));
+        QVERIFY(!inPicture(*t.room, t.seat(7)->txtnick));
+        QVERIFY(inPicture(*t.room, t.seat(8)->txtnick));
+    }
+
+    // A flood of phase changes writes the phase's notice with every frame: the log and its view
+    // hold every line as written, and the view reads the notice once, not once a frame.
+    void aFloodOfOneNoticeReadsItOnce()
+    {
+        Table t;
+        QVERIFY(t.enter(snapshot(twelveSeats(), 2, 3, 1)));
+        RoomLog* log = t.room->publicLog();
+        ChatLogView* view = t.c().txtpmessage;
+        const QStringList written = log->lines();
+        const QString shown = view->plainText();
+        const quint64 reads = view->reads();
+        const int count = 200;
+        QByteArray frames;
+        for (int i = 0; i < count; ++i)
+            frames += FakeRoomServer::frame("VOTEBEGIN", QJsonValue());
+        t.server->sendRaw(frames + marker());
+        QVERIFY(markerShown(t));
+        const QString last = QStringLiteral("混血玩家投降了！");
+        const QString notice = QStringLiteral("开始投票啦");
+        QCOMPARE(log->lines(), QStringList{last} + QStringList(count, RoomLines::red(notice)) + written);
+        QCOMPARE(view->plainText(), (QStringList{last} + QStringList(count, notice) + QStringList{shown}).join('\n'));
+        QCOMPARE(view->reads(), reads + 2);
     }
 
     // A dawn with more notes than the log keeps builds only the newest ones, in their order.

@@ -124,6 +124,9 @@ private slots:
     {
         Table t;
         QVERIFY(sitDown(t, twelve(4), 2, RoomCodes::STATE_ACTION));
+        // The seats are drawn, and decide their buttons, once the turn is over: the picture a
+        // player sees.
+        QVERIFY(turnEnded(*t.room));
         const QImage picture = t.room->grab().toImage();
         const QString path = QDir::temp().filePath("quorvel-witch-night.png");
         QVERIFY(picture.save(path));
