@@ -60,7 +60,7 @@ private slots:
         int handledRows = -1;
         reader.complete(body, [&](const QString& reply) {
             order << "handled";
-            QCOMPARE(QThread::currentThread(), qApp->thread());
+            QCOMPARE(QThread::currentThread(), QCoreApplication::instance()->thread());
             XmlDocument::Limits limits;
             limits.rowName = "ds";
             QVERIFY(XmlReadAhead::offeredFor(reply, limits));
@@ -74,7 +74,7 @@ private slots:
         }, Qt::QueuedConnection);
         QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 30000);
         QCOMPARE(order, (QStringList{"queued during the reading", "handled"}));
-        QVERIFY(held.thread && held.thread != qApp->thread());
+        QVERIFY(held.thread && held.thread != QCoreApplication::instance()->thread());
         QCOMPARE(handledRows, 20000);
         // Outside its handler, the reply is offered to nobody.
         QVERIFY(!XmlReadAhead::offeredFor(QString::fromUtf8(body), XmlDocument::Limits()));
