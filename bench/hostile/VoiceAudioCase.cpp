@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <speex/speex.h>
+
 #include "RtmpOpening.h"
 #include "platform/NetConnection.h"
 #include "platform/NetStream.h"
@@ -24,18 +26,33 @@ QByteArray streamCreated(quint32 streamId)
     return RtmpChunkWriter().write(message);
 }
 
-// One packet of SpeexDecoder::MaxFramesPerPacket frames of a voice at full loudness.
+// One packet of SpeexDecoder::MaxFramesPerPacket frames of a voice at full loudness, encoded in one
+// stream of bits as a sender that packs many frames in a message writes them, so that playback
+// decodes every one.
 QByteArray loudPacket()
 {
-    SpeexEncoder encoder;
-    QByteArray packet(1, SpeexEncoder::AudioTagHeader);
-    QVector<qint16> frame(SpeexEncoder::FrameSamples);
+    void* state = speex_encoder_init(&speex_wb_mode);
+    int quality = 6;
+    speex_encoder_ctl(state, SPEEX_SET_QUALITY, &quality);
+    SpeexBits bits;
+    speex_bits_init(&bits);
+    spx_int16_t frame[SpeexEncoder::FrameSamples];
     for (int n = 0; n < SpeexDecoder::MaxFramesPerPacket; ++n) {
-        for (int i = 0; i < frame.size(); ++i)
-            frame[i] = qint16((i * 7919 + n * 104729) % 65536 - 32768);
-        packet += encoder.encode(frame.constData());
+        for (int i = 0; i < SpeexEncoder::FrameSamples; ++i)
+            frame[i] = spx_int16_t((i * 7919 + n * 104729) % 65536 - 32768);
+        speex_encode_int(state, frame, &bits);
     }
-    return packet;
+    QByteArray body(speex_bits_nbytes(&bits), '\0');
+    speex_bits_write(&bits, body.data(), int(body.size()));
+    speex_bits_destroy(&bits);
+    speex_encoder_destroy(state);
+    return QByteArray(1, SpeexEncoder::AudioTagHeader) + body;
+}
+
+const QByteArray& packet()
+{
+    static const QByteArray loud = loudPacket();
+    return loud;
 }
 
 constexpr quint32 PlayedStream = 1;
@@ -43,7 +60,6 @@ constexpr quint32 PlayedStream = 1;
 // Packets one after another on the played stream, on one chunk writer as a server sends them.
 QByteArray audioMessages(qsizetype bytes, qsizetype* audio)
 {
-    static const QByteArray packet = loudPacket();
     RtmpChunkWriter chunks;
     QByteArray wire;
     *audio = 0;
@@ -53,9 +69,9 @@ QByteArray audioMessages(qsizetype bytes, qsizetype* audio)
         message.typeId = RtmpMessage::Audio;
         message.streamId = PlayedStream;
         message.timestamp = timestamp;
-        message.payload = packet;
+        message.payload = packet();
         wire += chunks.write(message);
-        *audio += packet.size();
+        *audio += packet().size();
     }
     return wire;
 }
@@ -102,6 +118,7 @@ qsizetype VoiceAudioCase::build(qsizetype bytes)
 {
     qsizetype audio = 0;
     m_wire = audioMessages(bytes, &audio);
+    m_packets = audio / packet().size();
     return audio;
 }
 
@@ -113,8 +130,8 @@ void VoiceAudioCase::feed()
     while (m_connection->slicePending())
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    if (m_decodedSamples == 0)
-        qFatal("the stream's audio was not played");
+    if (m_decodedSamples < m_packets * SpeexDecoder::MaxFramesPerPacket * SpeexEncoder::FrameSamples)
+        qFatal("the stream's audio was not played whole");
 }
 
 bool VoiceAudioCase::bare()

@@ -38,5 +38,6 @@ private:
     NetStream* m_playing = nullptr;
     AudioPlayback m_playback{nullptr};
     QByteArray m_wire;
+    qsizetype m_packets = 0;
     qsizetype m_decodedSamples = 0;
 };
