@@ -33,7 +33,7 @@ void ChannelClient::alert(const QString& message)
 
 QString ChannelClient::timeText()
 {
-    const QTime t = Clock::now().time();
+    const QTime t = Clock::timeOfDay();
     return QStringLiteral("%1:%2:%3").arg(t.hour()).arg(t.minute()).arg(t.second());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTime>
 
 class ManualClock;
 
@@ -9,6 +10,9 @@ class ManualClock;
 class Clock {
 public:
     static QDateTime now();
+    // The local time of day, for the times printed on lines that come by the thousand: cheap to
+    // ask many times a second.
+    static QTime timeOfDay();
     // Milliseconds on a clock that never goes back.
     static qint64 elapsedMs();
     // The same clock in microseconds, for budgets of a few milliseconds.

@@ -65,6 +65,13 @@ QStringView ShownText::leftWhole(QStringView text, qsizetype count)
     return text.first(std::max<qsizetype>(0, count));
 }
 
+QString ShownText::cut(const QString& text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    return leftWhole(text, count).toString() + Ellipsis;
+}
+
 bool ShownText::appendMarkupText(QString& out, QStringView text)
 {
     return appendCharacters(out, text, true);

@@ -26,6 +26,9 @@ public:
     static QString plainLines(QStringView text);
     // The first `count` characters of `text`, without half of a surrogate pair at the end.
     static QStringView leftWhole(QStringView text, qsizetype count);
+    // `text` when it has at most `count` characters; else its first `count` whole characters
+    // and "…", so the player sees that it goes on.
+    static QString cut(const QString& text, qsizetype count);
     // As much of a player's text as can ever reach the screen, before it is escaped and built
     // into a line: every character is at least one unit, so nothing past MaxUnits characters is
     // shown. Taking more than that (a character may be two code units) still lets the layout

@@ -12,8 +12,7 @@ RoomLog::RoomLog(QObject* parent)
 void RoomLog::add(const QString& text)
 {
     // Cut before the word filter, which reads the whole text once for every word it masks.
-    const QString line = Global::FiltStr(
-        text.size() > MaxLineLength ? ShownText::leftWhole(text, MaxLineLength).toString() + ShownText::Ellipsis : text);
+    const QString line = Global::FiltStr(ShownText::cut(text, MaxLineLength));
     m_lines.prepend(line);
     emit lineAdded(line);
     if (m_lines.size() > MaxLines) {

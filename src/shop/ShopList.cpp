@@ -37,18 +37,11 @@ void ShopList::setEntries(const QList<ShopEntry>& entries)
     clear();
     for (const ShopEntry& entry : entries) {
         // A row is one line: a long text from a reply is cut to what a row can show.
-        auto* item = new QListWidgetItem(rowText(entry.label), this);
+        auto* item = new QListWidgetItem(ShownText::cut(entry.label, MaxRowChars), this);
         item->setData(Qt::UserRole, entry.value);
     }
     setCurrentRow(-1);
     clearSelection();
-}
-
-QString ShopList::rowText(const QString& label)
-{
-    if (label.size() <= MaxRowChars)
-        return label;
-    return ShownText::leftWhole(label, MaxRowChars).toString() + ShownText::Ellipsis;
 }
 
 QList<ShopEntry> ShopList::entries() const

@@ -37,8 +37,6 @@ public:
     static QString encoded(const QString& value);
 
 private:
-    static QString rowText(const QString& label);
-
     QStringList m_columns;
     LabelOf m_labelOf;
 };

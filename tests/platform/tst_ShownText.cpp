@@ -99,6 +99,29 @@ private slots:
         QCOMPARE(throughMarkup({taken.toHtmlEscaped()}), throughMarkup({text.toHtmlEscaped()}));
     }
 
+    // A row or a log line cut to a count of characters: whole characters, and "…" only when
+    // something was left out.
+    void cut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("shown");
+        const QString face = QStringLiteral("\U0001F600");
+        QTest::newRow("shorter stays") << QStringLiteral("狼人") << 5 << QStringLiteral("狼人");
+        QTest::newRow("exactly the count stays") << QStringLiteral("abcde") << 5 << QStringLiteral("abcde");
+        QTest::newRow("longer is cut with an ellipsis") << QStringLiteral("abcdef") << 5 << QStringLiteral("abcde") + Ellipsis;
+        QTest::newRow("a pair across the cut is left out whole")
+            << QStringLiteral("abcd") + face + u'x' << 5 << QStringLiteral("abcd") + Ellipsis;
+        QTest::newRow("nothing kept still says it goes on") << QStringLiteral("ab") << 0 << Ellipsis;
+    }
+    void cut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownText::cut(text, count), shown);
+    }
+
     void markup_data()
     {
         QTest::addColumn<QStringList>("pieces");
