@@ -29,6 +29,7 @@ AlertShow::AlertShow(QWidget* parent)
     , m_txt(new MyLabel(this))
     , m_btnGroup(new QWidget(this))
     , m_timer(new Timer(1000, 5, this))
+    , m_messageComing(new QTimer(this))
 {
     setObjectName(QStringLiteral("AlertShow"));
     setAttribute(Qt::WA_NoSystemBackground);
@@ -50,6 +51,8 @@ AlertShow::AlertShow(QWidget* parent)
     addButton(QStringLiteral("确认"), &AlertShow::onYes);
     m_buttons.first()->setObjectName(QStringLiteral("alertOk"));
 
+    m_messageComing->setSingleShot(true);
+    connect(m_messageComing, &QTimer::timeout, this, [this] { setMessage(std::exchange(m_comingMessage, QString())); });
     connect(m_txttitle, &TextLabel::fitted, this, &AlertShow::relayout);
     connect(m_txt, &TextLabel::fitted, this, &AlertShow::relayout);
     relayout();
@@ -75,16 +78,24 @@ void AlertShow::setMessage(const QString& message)
     relayout();
 }
 
-void AlertShow::setMessageSoon(const QString& message)
+void AlertShow::setMessageSoon(const QString& message, int withinMs)
 {
     m_comingMessage = message;
-    if (m_messageComing)
-        return;
-    m_messageComing = true;
-    QTimer::singleShot(0, this, [this] {
-        m_messageComing = false;
-        setMessage(std::exchange(m_comingMessage, QString()));
-    });
+    if (!m_messageComing->isActive() || m_messageComing->remainingTime() > withinMs)
+        m_messageComing->start(withinMs);
+}
+
+void AlertShow::comeOnTop()
+{
+    if (const QWidget* parent = parentWidget()) {
+        const QObjectList& siblings = parent->children();
+        const auto topmost = std::find_if(siblings.crbegin(), siblings.crend(), [](const QObject* sibling) {
+            return sibling->isWidgetType() && !static_cast<const QWidget*>(sibling)->isWindow();
+        });
+        if (topmost != siblings.crend() && *topmost == this)
+            return;
+    }
+    raise();
 }
 
 void AlertShow::addButton(const QString& caption, void (AlertShow::*handler)())

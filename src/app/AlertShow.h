@@ -6,6 +6,7 @@
 #include "app/Alert.h"
 
 class MyLabel;
+class QTimer;
 class SkinButton;
 class Timer;
 
@@ -20,9 +21,14 @@ public:
     void setTitle(const QString& title);
     QString message() const { return m_message; }
     void setMessage(const QString& message);
-    // Sets the message once control is back in the event loop: of many set in one go, only the
-    // last is laid out.
-    void setMessageSoon(const QString& message);
+    // A notice joined to the box on show waits at most this long: a burst of them, handed out
+    // over many turns of the event loop, lays out and paints the box once a frame, not once a turn.
+    static constexpr int FrameMs = 16;
+    // Sets the message once control is back in the event loop, or within `withinMs`: of many set
+    // meanwhile, only the last is laid out.
+    void setMessageSoon(const QString& message, int withinMs = 0);
+    // Raises the box above its siblings unless it is there already: each raise repaints it.
+    void comeOnTop();
 
     // Fills in and opens the box (see Alert::show).
     void shownow(const QString& message, const QString& title, const QString& type, QWidget* parent,
@@ -60,12 +66,12 @@ private:
     QString m_title;
     QString m_message;
     QString m_comingMessage;
-    bool m_messageComing = false;
     MyLabel* m_txttitle;
     MyLabel* m_txt;
     QWidget* m_btnGroup;
     QList<SkinButton*> m_buttons;
     Timer* m_timer;
+    QTimer* m_messageComing;
     Alert::Callback m_confirmCallBack;
     bool m_open = false;
 };

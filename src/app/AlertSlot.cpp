@@ -16,13 +16,13 @@ AlertShow* AlertSlot::notify(const QString& message, const QString& title, const
         m_lines.append(message);
         if (m_lines.size() > MaxLines)
             m_lines.removeFirst();
-        // A burst of notices is laid out once, as it stands when the burst is over.
-        open->setMessageSoon(m_lines.join(QLatin1Char('\n')));
+        // A burst of notices is laid out once a frame, as it stands then.
+        open->setMessageSoon(m_lines.join(QLatin1Char('\n')), AlertShow::FrameMs);
     }
     open->timer()->reset();
     open->timer()->start();
     // What it tells now is new, as a new box's would be: on top of any box opened since.
-    open->raise();
+    open->comeOnTop();
     return open;
 }
 
@@ -49,7 +49,7 @@ AlertShow* AlertSlot::ask(const QString& message, const QString& title, const QS
         // On top, as a new box would be: a box of another kind opened since (the host's start
         // question over a refresh question) would hide the question the player just asked, and
         // his 是 would land on that other box.
-        open->raise();
+        open->comeOnTop();
         return open;
     }
     if (open)

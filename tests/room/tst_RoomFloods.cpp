@@ -11,6 +11,7 @@
 #include "app/AlertShow.h"
 #include "app/AlertSlot.h"
 #include "room/ChatLogView.h"
+#include "room/RoomConnection.h"
 #include "room/RoomLines.h"
 #include "room/RoomPrompts.h"
 #include "room/RoomSeatRefresh.h"
@@ -160,6 +161,41 @@ private slots:
         QCOMPARE(boxes.first()->title(), QStringLiteral("系统提示"));
         QTRY_COMPARE(boxes.first()->message(), told.mid(told.size() - AlertSlot::MaxLines).join('\n'));
         QVERIFY(onTop(*t.room->window(), boxes.first()));
+    }
+
+    // Results handed out over many turns of the event loop join the box on show, and the box is
+    // laid out again at most once a frame, not once a turn: each layout repaints it.
+    void resultsOverManyTurnsLayTheBoxOutOnceAFrame()
+    {
+        Table t;
+        t.room->setPrompts(RoomPrompts::standard());
+        t.room->show();
+        QVERIFY(t.enter(snapshot(chatTable())));
+        t.server->sendRaw(FakeRoomServer::frame("GIFTRESULT", QStringLiteral("0|0")) + marker());
+        QVERIFY(markerShown(t));
+        QCOMPARE(openBoxes(t.room->window()).size(), 1);
+        AlertShow* box = openBoxes(t.room->window()).first();
+        QSignalSpy layouts(box->txt(), &TextLabel::fitted);
+        QElapsedTimer took;
+        took.start();
+        const QStringList texts{"金币不足，礼物赠送失败！", "游戏已经开始啦，无法赠送高级礼物！", "赠送成功！"};
+        QByteArray frames;
+        QStringList told;
+        const int turns = 40;
+        for (int i = 1; i <= turns * RoomConnection::FramesPerSlice; ++i) {
+            frames += FakeRoomServer::frame("GIFTRESULT", QStringLiteral("%1|%2").arg(i % 3 - 2).arg(i));
+            told << texts.at(i % 3);
+        }
+        t.server->sendRaw(frames + marker());
+        QVERIFY(markerShown(t));
+        QTRY_COMPARE(box->message(), told.mid(told.size() - AlertSlot::MaxLines).join('\n'));
+        QCOMPARE(openBoxes(t.room->window()).size(), 1);
+        // A frame's timer may fire a little early; the bound grows with the time the burst took,
+        // so a busy machine cannot fail it.
+        const qint64 frames16 = took.elapsed() * 10 / (9 * AlertShow::FrameMs);
+        QVERIFY2(layouts.count() <= frames16 + 2,
+                 qPrintable(QStringLiteral("%1 layouts in %2 ms").arg(layouts.count()).arg(took.elapsed())));
+        QVERIFY(onTop(*t.room->window(), box));
     }
 
     // A later question takes the place of the one on show, in the same box: one box, the last

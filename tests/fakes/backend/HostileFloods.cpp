@@ -13,7 +13,7 @@ namespace HostileFloods {
 
 QString kinds()
 {
-    return QStringLiteral("room, loudspeaker, invitations, friend-list, lobby, avatar, moon-card, shop-tile, help-page");
+    return QStringLiteral("room, loudspeaker, invitations, friend-list, lobby, item-shop, avatar, moon-card, shop-tile, help-page");
 }
 
 QStringList install(LocalBackend& backend, const QStringList& floods, bool cued)

@@ -9,7 +9,8 @@ namespace {
 
 // The web-service method whose reply a kind replaces.
 const QHash<QString, QString> Methods = {{"friend-list", "ClientFriend.GetFriends"},
-                                         {"lobby", "ClientRoom.GetRoomsByVersion2016"}};
+                                         {"lobby", "ClientRoom.GetRoomsByVersion2016"},
+                                         {"item-shop", "DaoJu.GetDaoJu"}};
 // The paths of the web host whose answers a kind replaces, by their start: every seat's avatar,
 // every new-moon card, every tile of the avatar shop, every help page of the guide.
 const QHash<QString, QByteArray> Paths = {{"avatar", "/Game/Images/avatar/"},
