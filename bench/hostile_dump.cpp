@@ -16,11 +16,12 @@
 #include "hostile/HostileInputs.h"
 #include "hostile/PictureInputs.h"
 #include "hostile/TableInputs.h"
+#include "hostile/WebSweep.h"
 
 namespace {
 
 struct Dump {
-    const char* family;
+    QByteArray family;
     const char* route; // the backend's flood kind
     std::function<QByteArray(qsizetype bytes)> build;
 };
@@ -56,6 +57,23 @@ std::vector<Dump> dumps()
     };
 }
 
+// The web sweep's replies of the methods the backend can answer with a flood, each shape named
+// as its family less "sweep.": web.ClientFriend.GetFriends.wide, web.DaoJu.GetDaoJu.deep and so on.
+void addWebSweep(std::vector<Dump>& all)
+{
+    static const QList<std::pair<QByteArray, const char*>> routed{
+        {"ClientFriend.GetFriends", "friend-list"}, {"ClientRoom.GetRoomsByVersion2016", "lobby"}, {"DaoJu.GetDaoJu", "item-shop"}};
+    for (const WebSweep::Sweep& sweep : WebSweep::sweeps()) {
+        const QByteArray family = sweep.family.toUtf8().mid(int(sizeof("sweep.") - 1));
+        for (const auto& [method, route] : routed) {
+            if (!family.startsWith("web." + method + '.'))
+                continue;
+            all.push_back({family, route,
+                           [build = sweep.build](qsizetype n) { return build(n).toUtf8(); }});
+        }
+    }
+}
+
 qsizetype size(QByteArray text)
 {
     qsizetype unit = 1;
@@ -75,11 +93,12 @@ int main(int argc, char** argv)
     // The pictures are drawn and encoded with Qt's image writers; no window is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::vector<Dump> all = dumps();
+    std::vector<Dump> all = dumps();
+    addWebSweep(all);
     if (argc != 4) {
         std::fprintf(stderr, "usage: hostile_dump FAMILY BYTES FILE\nfamily: route\n");
         for (const Dump& dump : all)
-            std::fprintf(stderr, "  %s: %s\n", dump.family, dump.route);
+            std::fprintf(stderr, "  %s: %s\n", dump.family.constData(), dump.route);
         return 2;
     }
     const qsizetype bytes = size(argv[2]);
