@@ -18,8 +18,6 @@
 #include <ctime>
 #include <vector>
 
-#include <pthread.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
@@ -28,10 +26,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTimer>
 
-#include "FakeHttpServer.h"
+#include "RemoteHost.h"
 #include "TestCa.h"
 #include "app/GlobalObject.h"
 #include "app/Size.h"
@@ -110,62 +107,6 @@ double bare(const QByteArray& bytes, int pictures)
     }
     return (seconds(CLOCK_PROCESS_CPUTIME_ID) - start) / pictures;
 }
-
-// The web host on a thread of its own, serving one picture for every avatar address; its CPU is
-// told apart from the client's by its thread's clock.
-class RemoteHost {
-public:
-    explicit RemoteHost(const TestCa& ca)
-    {
-        m_server->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
-        m_thread.start();
-        bool listening = false;
-        onHost([&] {
-            pthread_getcpuclockid(pthread_self(), &m_clock);
-            m_server->setKeepAlive(true);
-            listening = m_server->start(ca.certFile(), ca.keyFile());
-            m_hostAndPort = m_server->hostAndPort();
-        });
-        if (!listening)
-            qFatal("the web host could not listen");
-    }
-
-    ~RemoteHost()
-    {
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    QString hostAndPort() const { return m_hostAndPort; }
-
-    void serve(const QByteArray& picture, const QByteArray& contentType)
-    {
-        onHost([&] {
-            m_server->setHandler([picture, contentType](const FakeRequest& request) {
-                return request.path.startsWith("/Game/Images/avatar/") ? FakeReply{200, picture, contentType}
-                                                                      : FakeReply{404};
-            });
-        });
-    }
-
-    int connectionsAccepted()
-    {
-        int connections = 0;
-        onHost([&] { connections = m_server->connectionsAccepted(); });
-        return connections;
-    }
-
-    double cpuSeconds() const { return seconds(m_clock); }
-
-private:
-    template <typename Act> void onHost(Act act) { QMetaObject::invokeMethod(m_server, act, Qt::BlockingQueuedConnection); }
-
-    QThread m_thread;
-    FakeHttpServer* m_server = new FakeHttpServer;
-    clockid_t m_clock{};
-    QString m_hostAndPort;
-};
 
 // The client's CPU: the process's, less the host thread's.
 double clientCpuSeconds(const RemoteHost& host)

@@ -23,17 +23,15 @@
 #include <pthread.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 #include <QThread>
 
 #include "FakeHttpServer.h"
 #include "LoopWatch.h"
 #include "RoomTestKit.h"
+#include "TableAvatars.h"
 #include "TestCa.h"
 #include "platform/UrlLoader.h"
 #include "room/RoomConnection.h"
-#include "seats/RoomUser_ShuPing.h"
 
 namespace {
 
@@ -42,17 +40,6 @@ constexpr int SeatsPerList = 18;
 constexpr double DelayTarget = 1.0;
 constexpr double StallTarget = 0.1;
 constexpr auto Longest = std::chrono::seconds(120);
-
-QByteArray avatarPng()
-{
-    QImage image(114, 100, QImage::Format_RGB32);
-    image.fill(QColor(0, 160, 200));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 // Seat lists of 18 players never seen before, as frames, to about `bytes` of JSON.
 struct SeatLists {
@@ -83,17 +70,6 @@ struct HostLog {
     std::atomic<long long> serviceNs{0};
 };
 
-// Whether every taken seat shows its player's own picture, or the default one after a failure.
-bool seatsSettled(const QWidget& room)
-{
-    const QList<RoomUser_ShuPing*> seats = room.findChildren<RoomUser_ShuPing*>();
-    return std::all_of(seats.begin(), seats.end(), [](const RoomUser_ShuPing* seat) {
-        const QString shown = seat->avatarSource();
-        return !seat->userinfo() || shown == RoomUser_ShuPing::avatarUrl(*seat->userinfo()) ||
-               shown == QLatin1String("avatarboy") || shown == QLatin1String("avatargirl");
-    });
-}
-
 long long now() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
 
 double seconds(long long ns) { return double(ns) / 1e9; }
@@ -113,7 +89,7 @@ bool run(const char* label, qsizetype bytes, const TestCa& ca)
     host->moveToThread(&hostThread);
     QObject::connect(&hostThread, &QThread::finished, host, &QObject::deleteLater);
     HostLog log;
-    const QByteArray png = avatarPng();
+    const QByteArray png = TableAvatars::ordinaryPng();
     host->setKeepAlive(true);
     host->setHandler([png](const FakeRequest& r) {
         return r.path.startsWith("/Game/Images/avatar/") ? FakeReply{200, png, "image/png"} : FakeReply{200, ""};
@@ -173,7 +149,7 @@ bool run(const char* label, qsizetype bytes, const TestCa& ca)
     bool settled = false;
     while (!settled && Clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        settled = log.serviceNs != 0 && seatsSettled(*screen.room);
+        settled = log.serviceNs != 0 && TableAvatars::seatsSettled(*screen.room);
     }
     const long long shownAfter = now() - asked;
     const double stall = watch.stop();

@@ -35,6 +35,7 @@
 #include "app/GlobalObject.h"
 #include "app/RoomColumns.h"
 #include "hostile/ChannelInputs.h"
+#include "hostile/DownloadsCase.h"
 #include "hostile/FamilyBench.h"
 #include "hostile/FriendListCase.h"
 #include "hostile/FuzzCorpus.h"
@@ -79,6 +80,7 @@ std::vector<Family> families()
     all.push_back(family<RoomFramesCase>("arrivals.large-field", RoomFramesCase::Build(arrivalsWithLargeField)));
     all.push_back(family<RoomBoxesCase>("boxes.giftresult", RoomFramesCase::Build(giftResults)));
     all.push_back(family<RoomFramesCase>("notes.actionend", RoomFramesCase::Build(dawnNotes)));
+    all.push_back(family<DownloadsCase>("downloads.new-players"));
     all.push_back(family<LobbyCase>("lobby.empty-rows", ReplyCase::Build(lobbyOfEmptyRows)));
     all.push_back(family<LobbyCase>("lobby.many-rows", ReplyCase::Build(lobbyPastTheCap)));
     all.push_back(family<FriendListCase>("web.friend-rows"));

@@ -16,6 +16,7 @@
 #include "HostileInputs.h"
 #include "RoomSweep.h"
 #include "RoomTestKit.h"
+#include "TableInputs.h"
 #include "TileRowsCase.h"
 #include "VoiceAudioCase.h"
 #include "WebSweep.h"
@@ -142,6 +143,7 @@ std::vector<Entry> entries()
     room(QStringLiteral("arrivals.large-field"), arrivalsWithLargeField(1000));
     room(QStringLiteral("boxes.giftresult"), giftResults(1000));
     room(QStringLiteral("notes.actionend"), dawnNotes(2000));
+    room(QStringLiteral("downloads.new-players"), TableInputs::newPlayers(2000));
     // Every command of the room's table, its shapes one after another in one entry.
     for (const RoomDispatcher::Command& command : RoomDispatcher::commands()) {
         const QString family = QStringLiteral("sweep.room.") + QLatin1String(command.name);

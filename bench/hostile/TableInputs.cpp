@@ -32,16 +32,21 @@ QByteArray fullTable()
     return FakeRoomServer::frameOfText(QJsonDocument(ready(table(60001))).toJson(QJsonDocument::Compact));
 }
 
+HostileInputs::Frames newPlayers(qsizetype bytes)
+{
+    HostileInputs::Frames frames;
+    for (int first = 70000; frames.jsonBytes < bytes; first += Seats) {
+        const QByteArray text = QJsonDocument(ready(table(first))).toJson(QJsonDocument::Compact);
+        frames.frames << FakeRoomServer::frameOfText(text);
+        frames.wire += frames.frames.last();
+        frames.jsonBytes += text.size();
+    }
+    return frames;
+}
+
 QByteArray newPlayersEveryFrame(qsizetype bytes)
 {
-    QByteArray wire;
-    qsizetype json = 0;
-    for (int first = 70000; json < bytes; first += Seats) {
-        const QByteArray text = QJsonDocument(ready(table(first))).toJson(QJsonDocument::Compact);
-        wire += FakeRoomServer::frameOfText(text);
-        json += text.size();
-    }
-    return wire;
+    return newPlayers(bytes).wire;
 }
 
 } // namespace TableInputs

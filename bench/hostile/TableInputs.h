@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "HostileInputs.h"
+
 // Seat lists a hostile room server sends to make the client fetch avatars, as the room server
 // writes them (five digits of length, zlib JSON, one extra byte).
 namespace TableInputs {
@@ -10,6 +12,8 @@ namespace TableInputs {
 QByteArray fullTable();
 // Tables of 18 players each that nobody has seen before, frame after frame, to about `bytes` of
 // JSON: every frame starts 18 new avatar downloads.
+HostileInputs::Frames newPlayers(qsizetype bytes);
+// The same frames as they go on the wire.
 QByteArray newPlayersEveryFrame(qsizetype bytes);
 
 } // namespace TableInputs
