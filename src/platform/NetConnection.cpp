@@ -434,20 +434,29 @@ void NetConnection::decodeAside(const RtmpMessage& message)
         promise->addResult(decodeCommand(message));
         promise->finish();
     });
-    // Not run when this connection is gone by then.
+    // Not run when this connection is gone by then. A decode that ends before this is attached
+    // would run its continuation at once, inside the slice that found the call: the call is
+    // handed out at a turn of the loop of its own all the same, as a later one would be.
     decoded.then(this, [this, message, generation = m_generation](const std::optional<AmfList>& values) {
-        if (generation != m_generation)
-            return;  // closed or reconnected meanwhile: the old stream's message is nobody's
-        m_decoding = false;
-        const QPointer<NetConnection> alive(this);
-        m_dispatching = true;  // a handler that turns the event loop starts no slice inside this one
-        handleCommand(message, values);
-        if (!alive)
-            return;
-        m_dispatching = false;
-        if (generation == m_generation)
-            m_slice->start();
+        QMetaObject::invokeMethod(
+            this, [this, message, generation, values] { handleDecoded(message, generation, values); },
+            Qt::QueuedConnection);
     });
+}
+
+void NetConnection::handleDecoded(const RtmpMessage& message, quint64 generation, const std::optional<AmfList>& values)
+{
+    if (generation != m_generation)
+        return;  // closed or reconnected meanwhile: the old stream's message is nobody's
+    m_decoding = false;
+    const QPointer<NetConnection> alive(this);
+    m_dispatching = true;  // a handler that turns the event loop starts no slice inside this one
+    handleCommand(message, values);
+    if (!alive)
+        return;
+    m_dispatching = false;
+    if (generation == m_generation)
+        m_slice->start();
 }
 
 void NetConnection::handleCommand(const RtmpMessage& message, const std::optional<AmfList>& values)

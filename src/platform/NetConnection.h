@@ -119,6 +119,8 @@ private:
     // Decodes `message` on a pool thread; its values are handled, and the slices go on, back on
     // this one.
     void decodeAside(const RtmpMessage& message);
+    // The call decoded aside, handed out in its place unless its stream ended meanwhile.
+    void handleDecoded(const RtmpMessage& message, quint64 generation, const std::optional<AmfList>& values);
     void handleCommand(const RtmpMessage& message, const std::optional<AmfList>& values);
     void handleCall(quint32 streamId, const QString& name, double transaction, const AmfList& args);
     void sendConnect();
