@@ -14,6 +14,7 @@
 RoomSeatRefresh::RoomSeatRefresh(roomphone& room)
     : QObject(&room)
     , m_room(room)
+    , m_drawing(this, [this] { draw(); })
 {
     m_room.operations().drawSeats = [this] { drawSeats(); };
     m_room.operations().ClearAvatar = [this] { ClearAvatar(); };
@@ -97,17 +98,16 @@ RoomSeatRefresh::Seated RoomSeatRefresh::seatedRecords()
 void RoomSeatRefresh::drawSeats()
 {
     keepShownNames();
-    if (m_drawPending)
-        return;
-    m_drawPending = true;
-    QMetaObject::invokeMethod(this, &RoomSeatRefresh::drawPending, Qt::QueuedConnection);
+    m_drawing.ask();
 }
 
 void RoomSeatRefresh::drawPending()
 {
-    if (!m_drawPending)
-        return;
-    m_drawPending = false;
+    m_drawing.runDue();
+}
+
+void RoomSeatRefresh::draw()
+{
     ++m_draws;
     // The room may have changed since the drawing was asked for.
     keepShownNames();
@@ -169,7 +169,7 @@ void RoomSeatRefresh::endSpeeches()
 void RoomSeatRefresh::ClearAvatar()
 {
     // Nothing is left to draw: a drawing still due would only hide the tiles again.
-    m_drawPending = false;
+    m_drawing.drop();
     const int step = m_room.state().RoomInfo ? m_room.state().RoomInfo->Step() : 0;
     for (RoomUser_ShuPing* tile : m_room.controls().players)
         tile->Hide(step);

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include "platform/OncePerTurn.h"
 #include "room/RoomUsers.h"
 
 class RoomUser_ShuPing;
@@ -50,11 +51,12 @@ private:
     using Seated = std::array<QJsonObject*, RoomUsers::Seats + 1>;
     Seated seatedRecords();
     void keepShownNames();
+    void draw();
     // What the seat's player said this game, for the panel's record: the newest whole lines that
     // fit in RoomLog::MaxRecordChars with a break between each, oldest first.
     QJsonArray speechRecord(int position) const;
 
     roomphone& m_room;
-    bool m_drawPending = false;
+    OncePerTurn m_drawing;
     quint64 m_draws = 0;
 };

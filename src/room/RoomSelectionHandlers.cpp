@@ -19,6 +19,7 @@ QJsonObject viewerOf(const RoomState& state) { return state.UserInfo.value_or(QJ
 RoomSelectionHandlers::RoomSelectionHandlers(roomphone& room)
     : QObject(&room)
     , m_room(room)
+    , m_seatActions(this, [this] { decideSeatActions(); })
 {
     // Connected once: a window opened again still ends in one default choice.
     connect(m_room.qiangbitimer, &Timer::timer, this, &RoomSelectionHandlers::HideAllBi);
@@ -39,17 +40,16 @@ RoomSelectionHandlers::RoomSelectionHandlers(roomphone& room)
 
 void RoomSelectionHandlers::UpdateRoomUserAction()
 {
-    if (m_seatActionsPending)
-        return;
-    m_seatActionsPending = true;
-    QMetaObject::invokeMethod(this, &RoomSelectionHandlers::applySeatActions, Qt::QueuedConnection);
+    m_seatActions.ask();
 }
 
 void RoomSelectionHandlers::applySeatActions()
 {
-    if (!m_seatActionsPending)
-        return;
-    m_seatActionsPending = false;
+    m_seatActions.runDue();
+}
+
+void RoomSelectionHandlers::decideSeatActions()
+{
     const RoomState& s = m_room.state();
     const QJsonObject room = s.RoomInfo ? s.RoomInfo->columns() : QJsonObject();
     for (RoomUser_ShuPing* tile : m_room.seats().tiles())

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "platform/OncePerTurn.h"
+
 class Timer;
 class roomphone;
 
@@ -51,7 +53,8 @@ private:
     void openWindow(Timer* timer);
     bool refusedOnAutoPlay();
     void sendVote(const char* command, int targetUserId, int targetPosition);
+    void decideSeatActions();
 
     roomphone& m_room;
-    bool m_seatActionsPending = false;
+    OncePerTurn m_seatActions;
 };
